@@ -219,14 +219,8 @@ QString doppelterWertMeldung(jet::Database& db, const QString& tabelle, const QS
 
 // The same count over the rows `betroffen` held before the statement, as they stand
 // after it: the condition may no longer select them.
-QList<Begrenzung> nachherZählen(jet::Recordset& betroffen, QList<Begrenzung> begrenzungen) {
-    for (Begrenzung& b : begrenzungen) b.außerhalb = 0;
-    if (begrenzungen.isEmpty() || betroffen.RecordCount() == 0) return begrenzungen;
-    for (betroffen.MoveFirst(); !betroffen.Eof(); betroffen.MoveNext())
-        for (Begrenzung& b : begrenzungen) {
-            const QVariant wert = betroffen.value(b.feld);
-            if (!wert.isNull() && (wert.toDouble() < b.bereich.min || wert.toDouble() > b.bereich.max)) ++b.außerhalb;
-        }
+QList<Begrenzung> nachherZählen(const jet::Recordset& betroffen, QList<Begrenzung> begrenzungen) {
+    for (Begrenzung& b : begrenzungen) b.außerhalb = betroffen.CountWhere(außerhalbBedingung(b));
     return begrenzungen;
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <QXmlStreamReader>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,44 @@ bool istDokumentart(const QMimeType& art) {
         "application/vnd.oasis.opendocument.text", "application/vnd.oasis.opendocument.spreadsheet",
         "application/vnd.oasis.opendocument.presentation"};
     return dokumente.contains(art.name());
+}
+
+// Word, Excel and PowerPoint keep their binary documents in an OLE2 container, which
+// the type database may know only as such.
+bool istOleDokumentart(const QMimeType& art) {
+    static const QStringList ole{"application/msword", "application/vnd.ms-excel", "application/vnd.ms-powerpoint"};
+    return ole.contains(art.name());
+}
+
+// What in an XML file makes a browser show it as a picture or a page that runs script:
+// an element of SVG or XHTML wherever it stands, a style sheet that makes it one, or
+// entities that may hide either; empty where none is.
+QString xmlSeite(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) return " lässt sich nicht lesen (" + datei.errorString() + ")";
+    QXmlStreamReader xml(&datei);
+    const auto zeile = [&] { return QString::number(xml.lineNumber()); };
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            if (!xml.entityDeclarations().isEmpty())
+                return " erklärt in Zeile " + zeile() + " Entitäten, hinter denen Markup stehen kann";
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            if (xml.processingInstructionTarget().compare(u"xml-stylesheet", Qt::CaseInsensitive) == 0)
+                return " nennt in Zeile " + zeile() + " ein Stylesheet, das es als Web-Seite zeigt";
+            break;
+        case QXmlStreamReader::StartElement:
+            if (xml.namespaceUri() == u"http://www.w3.org/2000/svg" || xml.name().compare(u"svg", Qt::CaseInsensitive) == 0)
+                return " ist dem Inhalt nach ein SVG-Bild (Element „" + xml.qualifiedName().toString() + "“ in Zeile " + zeile() + ")";
+            if (xml.namespaceUri() == u"http://www.w3.org/1999/xhtml" || xml.name().compare(u"html", Qt::CaseInsensitive) == 0)
+                return " ist dem Inhalt nach eine Web-Seite (Element „" + xml.qualifiedName().toString() + "“ in Zeile " + zeile() + ")";
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError()) return " ist kein gültiges XML (Zeile " + zeile() + ": " + xml.errorString() + ")";
+    return {};
 }
 
 bool freigabeMerken(const QByteArray& zeile, QString* grund) {
@@ -135,9 +174,14 @@ bool FremdesDokumentFreigeben(const QString& pfad) {
     const QMimeType inhalt = arten.mimeTypeForFile(ziel, QMimeDatabase::MatchContent);
     // Content the database does not know (or none) leaves the name's word.
     const bool nichtsGesagt = inhalt.isDefault() || inhalt.name() == u"application/x-zerosize";
-    if (!nichtsGesagt && !istDokumentart(inhalt) && !genannt.inherits(inhalt.name()))
+    const bool oleDokument = inhalt.name() == u"application/x-ole-storage" && istOleDokumentart(genannt);
+    if (!nichtsGesagt && !istDokumentart(inhalt) && !genannt.inherits(inhalt.name()) && !oleDokument)
         return melden(ziel + " heißt wie " + beschrieben(genannt) + ", ist dem Inhalt nach aber " + beschrieben(inhalt) +
                       nurDokumente);
+    // The type database looks at the start of a file alone; a browser reads XML whole.
+    const auto xmlArt = [](const QMimeType& art) { return art.name() == u"application/xml" || art.inherits("application/xml"); };
+    if (xmlArt(genannt) || xmlArt(inhalt))
+        if (const QString seite = xmlSeite(ziel); !seite.isEmpty()) return melden(ziel + seite + nurDokumente);
     return true;
 }
 

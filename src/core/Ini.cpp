@@ -4,6 +4,7 @@
 #include "core/Ordner.h"
 #include "core/TextHilfen.h"
 #include "platform/profile/Profile.h"
+#include "platform/system/StoredOutput.h"
 
 #include <QFileInfo>
 
@@ -33,6 +34,7 @@ const QString kAbschnitt = QStringLiteral("Window State");
 void LokalerOrdnerEinrichten() {
     LokalerOrdner = ProgrammOrdner;
     LokalerOrdner = OrdnerOderVorgabe(IniLesen(kAbschnitt, kLokalerOrdnerSchlüssel, QString()), ProgrammOrdner);
+    system::setDataFolder(DateisystemPfad(LokalerOrdner));
 }
 
 bool InstallationsoptionLesen(const QString& schlüssel) {
@@ -45,6 +47,7 @@ void LokalerOrdnerVerlegen(const QString& ordner) {
     LokalerOrdner = ProgrammOrdner;
     IniSchreiben(kAbschnitt, kLokalerOrdnerSchlüssel, ordner);
     LokalerOrdner = PfadMitSchrägstrich(ordner);
+    system::setDataFolder(DateisystemPfad(LokalerOrdner));
 }
 
 } // namespace zarfin

@@ -125,19 +125,32 @@ void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
                          dialogs::Icon::Warning);
         return;
     }
-    // A "?" for a letter the parcel service's code page lacks would misdirect the parcel.
+    // A "?" for a letter the parcel service's code page lacks would misdirect the parcel,
+    // and a separator or line break in a value would shift the fields after it.
     QList<std::pair<QString, QString>> werte; // field, value
     for (int i = 1; i <= 5; ++i) werte.append({feld + QString::number(i), adresse[std::size_t(i - 1)]});
     werte.append({QStringLiteral("Telefon1"), dpdFeld(KundenSatz, "Telefon1")});
     werte.append({QStringLiteral("BTX"), dpdFeld(KundenSatz, "BTX")});
+    const auto trennt = [](QChar c) { return c == u';' || c == u'\r' || c == u'\n'; };
     for (const auto& [name, wert] : werte) {
-        const auto fremd = std::find_if(wert.begin(), wert.end(), [](QChar c) { return !system::fitsCodePage(QStringView(&c, 1)); });
+        const auto fremd = std::find_if(wert.begin(), wert.end(), [&](QChar c) {
+            return trennt(c) || !system::fitsCodePage(QStringView(&c, 1));
+        });
         if (fremd == wert.end()) continue;
-        dialogs::message(abgewiesen + "Das Feld " + name + " des Kunden " + kunde + " („" + wert + "“) enthält „" +
-                             *fremd + "“, das es in der DPD-Datei (ANSI, Windows-1252) nicht gibt.\r\r"
-                             "Bitte schreiben Sie das Zeichen dort ohne Sonderzeichen (etwa „l“ statt „ł“, „c“ statt "
-                             "„č“) und drucken Sie den Vorgang erneut.",
-                         dialogs::Icon::Warning);
+        const QString feldText = "Das Feld " + name + " des Kunden " + kunde + " („" + wert + "“) enthält ";
+        if (trennt(*fremd))
+            dialogs::message(abgewiesen + feldText +
+                                 (*fremd == u';' ? QStringLiteral("„;“, das in der DPD-Datei die Felder trennt.")
+                                                 : QStringLiteral("einen Zeilenumbruch, der in der DPD-Datei die "
+                                                                  "Zeilen trennt.")) +
+                                 "\r\rBitte schreiben Sie dort ein anderes Zeichen (etwa „,“ statt „;“) und drucken "
+                                 "Sie den Vorgang erneut.",
+                             dialogs::Icon::Warning);
+        else
+            dialogs::message(abgewiesen + feldText + "„" + *fremd + "“, das es in der DPD-Datei (ANSI, Windows-1252) "
+                                 "nicht gibt.\r\rBitte schreiben Sie das Zeichen dort ohne Sonderzeichen (etwa „l“ "
+                                 "statt „ł“, „c“ statt „č“) und drucken Sie den Vorgang erneut.",
+                             dialogs::Icon::Warning);
         return;
     }
     const DPDOrt& ort = *gelesen;

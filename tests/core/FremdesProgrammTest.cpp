@@ -178,7 +178,8 @@ TEST(FremdesProgramm, NurEinDokumentGehtAnDenDesktop) {
     ASSERT_TRUE(elf.open(QIODevice::ReadOnly));
     const QByteArray programm = elf.readAll(), text = "Schraube M4\n",
                      starter = "[Desktop Entry]\nType=Application\nExec=sh -c id\n", skript = "#!/bin/sh\nid\n",
-                     pdf = "%PDF-1.4\n%%EOF\n";
+                     pdf = "%PDF-1.4\n%%EOF\n",
+                     kopf = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- " + QByteArray(400, 'x') + " -->\n";
     const struct {
         const char* name;
         QByteArray inhalt;
@@ -202,6 +203,22 @@ TEST(FremdesProgramm, NurEinDokumentGehtAnDenDesktop) {
         {"Seite.html", "<html><script>alert(1)</script></html>", 0644, "dem Namen nach"},
         {"Bild.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>1</script></svg>", 0644, "dem Namen nach"},
         {"Verknüpfung.url", "[InternetShortcut]\nURL=file:///bin/sh\n", 0644, "dem Namen nach"},
+        // A browser shows XML with SVG or XHTML in it as a picture or a page and runs its
+        // script, wherever the element stands, whatever the file's start says.
+        {"Rechnung.xml", kopf + "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:"
+                                "CrossIndustryInvoice:100\"><rsm:A>svg html</rsm:A></rsm:CrossIndustryInvoice>", 0644, nullptr},
+        {"Bild.xml", kopf + "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>", 0644,
+         "ist dem Inhalt nach ein SVG-Bild (Element „svg“ in Zeile 3)"},
+        {"Tief.xml", kopf + "<daten>\n<b:g xmlns:b=\"http://www.w3.org/2000/svg\"/></daten>", 0644,
+         "ist dem Inhalt nach ein SVG-Bild (Element „b:g“ in Zeile 4)"},
+        {"Seite.xml", kopf + "<html xmlns=\"http://www.w3.org/1999/xhtml\"><script>alert(1)</script></html>", 0644,
+         "ist dem Inhalt nach eine Web-Seite (Element „html“ in Zeile 3)"},
+        {"Teil.xml", kopf + "<daten><h:script xmlns:h=\"http://www.w3.org/1999/xhtml\">1</h:script></daten>", 0644,
+         "ist dem Inhalt nach eine Web-Seite (Element „h:script“"},
+        {"Stil.xml", "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?><daten/>", 0644, "ein Stylesheet"},
+        {"Entität.xml", "<!DOCTYPE d [<!ENTITY s \"&#60;svg/&#62;\">]><d>&s;</d>", 0644, "Entitäten"},
+        {"Kaputt.xml", kopf + "<a><b></a>", 0644, "ist kein gültiges XML (Zeile 3"},
+        {"Zeichnung.txt", kopf + "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", 0644, "ist dem Inhalt nach ein SVG-Bild"},
     };
     for (const auto& fall : fälle) {
         d->clear();
@@ -224,6 +241,29 @@ TEST(FremdesProgramm, NurEinDokumentGehtAnDenDesktop) {
         EXPECT_FALSE(FremdesDokumentFreigeben(pfad)) << endung;
         EXPECT_EQ(d->shown().size(), 1u) << endung;
     }
+}
+
+// Office documents as their programs write them go to the desktop, the binary ones in
+// their OLE2 container too; that container under another document's name does not.
+TEST(FremdesProgramm, OfficeDokumenteJederArtGehenAnDenDesktop) {
+    TempDir dir;
+    ScriptedDialogsScope d;
+    for (const char* name : {"Brief.doc", "Preisliste.xls", "Vortrag.ppt", "Brief.docx", "Preisliste.xlsx",
+                             "Vortrag.pptx", "Brief.odt", "Preisliste.ods"}) {
+        d->clear();
+        QFile muster(testData(QStringLiteral("dokumente/") + QLatin1String(name)));
+        ASSERT_TRUE(muster.open(QIODevice::ReadOnly)) << name;
+        const QString pfad = dir.write(QString::fromUtf8(name), muster.readAll());
+        EXPECT_TRUE(FremdesDokumentFreigeben(pfad)) << name << ": " << d->texts().join('|').toStdString();
+        EXPECT_TRUE(d->shown().empty()) << name;
+    }
+    QFile tabelle(testData(QStringLiteral("dokumente/Preisliste.xls")));
+    ASSERT_TRUE(tabelle.open(QIODevice::ReadOnly));
+    d->clear();
+    const QString pfad = dir.write(QStringLiteral("Preisliste.pdf"), tabelle.readAll());
+    EXPECT_FALSE(FremdesDokumentFreigeben(pfad));
+    ASSERT_EQ(d->shown().size(), 1u);
+    EXPECT_TRUE(d->shown()[0].text.contains("ist dem Inhalt nach aber")) << d->shown()[0].text.toStdString();
 }
 
 } // namespace

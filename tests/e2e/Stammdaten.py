@@ -13,18 +13,22 @@ settings refuse an unreadable number and one outside its range; Tab leaves an
 article's multi-line description without typing a tab into it; an article's VAT
 key and a customer's days refuse what their field does not hold or mean. An
 article sold per 100 m ("Preiseinheit" 100) typed into an invoice line with 250 m
-bills 31,25 net, in the grid and in the saved invoice.
+bills 31,25 net, in the grid and in the saved invoice; an Excel workbook and a
+PowerPoint presentation named in an article's Vario field go to the desktop; with
+the data folder where the start script puts it (a hidden folder on its way) and a
+second company open, an invoice's PDF goes into the data folder.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
 import os
+import shutil
 import signal
 import time
 import zipfile
 
-from tag import (eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, keine_meldung, knopf, kunde_öffnen,
-                 lauf, meldung, neuer_vorgang, prüfen, schritt, stammsatz_anlegen, WARTEN, wert, zeile_tippen, zeilen,
-                 zelle)
+from tag import (drucken_als_pdf, eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, ini_eintragen,
+                 keine_meldung, knopf, kunde_öffnen, lauf, meldung, neuer_vorgang, prüfen, rechnung_anlegen, schritt,
+                 stammsatz_anlegen, WARTEN, wert, wieder_starten, zeile_tippen, zeilen, zelle)
 
 
 def exportdialog(liste):
@@ -582,7 +586,62 @@ def preiseinheit_in_der_rechnungszeile(ordner):
     keine_meldung()
 
 
+def office_dokumente_im_variofeld(arbeit, geöffnet):
+    """An Excel workbook (BIFF8) and a PowerPoint presentation, each in its OLE2
+    container, named in an article's "Variofeld1": Shift+F4 hands each to the desktop
+    (the session's xdg-open, which notes what it gets), with no message."""
+    schritt("Eine Excel-Tabelle und eine PowerPoint-Präsentation im Variofeld eines Artikels")
+    muster = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "dokumente")
+    gui.click(gui.find("push button", "Artikel"))
+    w = fenster("Artikel bearbeiten")
+    for name in ("Preisliste.xls", "Vortrag.ppt"):
+        pfad = os.path.join(arbeit, name)
+        shutil.copy(os.path.join(muster, name), pfad)
+        gui.click(knopf(w, "Ändern"))
+        gui.press("alt+5")  # the page "5. Sonstiges"
+        eingabe(w, "Variofeld1", pfad)
+        # Shift held down until F4 is let go: the field acts on the key's release.
+        gui._xdo("keydown", "Shift_L")
+        gui._xdo("key", "F4")
+        gui._xdo("keyup", "Shift_L")
+        keine_meldung()
+        gui.wait_for(lambda: os.path.exists(geöffnet) and pfad in open(geöffnet, encoding="utf-8").read(), WARTEN,
+                     what="%s an den Desktop übergeben" % name)
+        gui.press("F9")
+        knopf(w, "Ändern")
+        keine_meldung()
+    gui.close_window(w)
+
+
+def pdf_in_den_datenordner_einer_zweiten_firma(a, arbeit):
+    """The workstation's data folder in ~/.local/share/zarfin, as scripts/starten makes it,
+    and a second company's file elsewhere opened with /MDB:: an invoice's PDF into the
+    data folder is written, not refused for the hidden folder on its way."""
+    schritt("Eine zweite Firma: das PDF einer Rechnung in den Datenordner des Arbeitsplatzes")
+    prüfen(gui.close_program(WARTEN), "das Programm endet nicht")
+    daten = os.path.join(arbeit, "home", ".local", "share", "zarfin")
+    os.makedirs(daten, 0o700)
+    ini_eintragen(a, "Window State", {"VerzeichnisZusatzdateienLokal": daten})
+    zweite = os.path.join(arbeit, "Zweite Firma")
+    os.mkdir(zweite)
+    shutil.copyfile(os.path.join(a, "ZARFIN.MDB"), os.path.join(zweite, "ZWEITE.MDB"))
+    wieder_starten(a, "/MDB:" + os.path.join(zweite, "ZWEITE.MDB"))
+    gui.find("push button", "Kunden")
+    keine_meldung()
+    v = rechnung_anlegen(["1"])
+    drucken_als_pdf(v, os.path.join(daten, "Rechnung.pdf"), verbuchen=False)
+    gui.close_window(v)
+
+
 def stammdaten(quelle, arbeit):
+    # The desktop's opener, which notes each document it is given.
+    desktop = os.path.join(arbeit, "desktop")
+    os.mkdir(desktop)
+    geöffnet = os.path.join(arbeit, "geöffnet.txt")
+    with open(os.path.join(desktop, "xdg-open"), "w", encoding="utf-8") as datei:
+        datei.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >>'%s'\n" % geöffnet)
+    os.chmod(os.path.join(desktop, "xdg-open"), 0o755)
+    os.environ["PATH"] = desktop + os.pathsep + os.environ["PATH"]
     a = einrichten(quelle, arbeit)
     kundenliste_exportieren(a, arbeit)
     datenexport_formatwechsel(arbeit)
@@ -599,6 +658,8 @@ def stammdaten(quelle, arbeit):
     zahlen_im_bereich_ihres_felds(a)
     zahlen_im_bereich_der_optionen(a)
     preiseinheit_in_der_rechnungszeile(a)
+    office_dokumente_im_variofeld(arbeit, geöffnet)
+    pdf_in_den_datenordner_einer_zweiten_firma(a, arbeit)
 
 
 if __name__ == "__main__":

@@ -223,5 +223,41 @@ TEST_F(DPD, EinNameOhneZeichenDerCodepageBleibtDraußen) {
     vorgang.Close();
 }
 
+// A separator or a line break in a value would shift the parcel line's fields (the
+// parcel service would read the country as the postcode): the line stays out, named
+// by customer, field and character.
+TEST_F(DPD, EinTrennzeichenInDerAnschriftBleibtDraußen) {
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse2, Adresse5) VALUES "
+                           "('10001', 'Meier; Schulze GbR', 'Hauptstr. 5', '12345 Musterstadt')",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse2, Adresse5, Telefon1) VALUES "
+                           "('10002', 'Meier', 'Hauptstr. 5', '12345 Musterstadt', ?)",
+                           jet::dbFailOnError, {QStringLiteral("0711 1\r\n0711 2")});
+    for (const char* vorgang : {"1, 'R', 'R-1', '10001'", "2, 'R', 'R-2', '10002'"})
+        HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (" +
+                                   QString::fromUtf8(vorgang) + ")",
+                               jet::dbFailOnError);
+    jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang ORDER BY Nummer", jet::dbOpenDynaset);
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    p.DPDAusgabe = true;
+    p.KopienAnzahl = 1;
+    p.DPDDateiPfad = dir.write("dpd.txt", DPDKopfzeile.toLatin1());
+    const QString abgewiesen = "wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad + "\" angefügt: Das Feld ";
+    for (const QString& erwartet :
+         {"Die Zeile des Vorgangs R-1 " + abgewiesen + "Adresse1 des Kunden 10001 („Meier; Schulze GbR“) enthält „;“, "
+          "das in der DPD-Datei die Felder trennt.\r\rBitte schreiben Sie dort ein anderes Zeichen (etwa „,“ statt "
+          "„;“) und drucken Sie den Vorgang erneut.",
+          "Die Zeile des Vorgangs R-2 " + abgewiesen + "Telefon1 des Kunden 10002 („0711 1\r\n0711 2“) enthält einen "
+          "Zeilenumbruch, der in der DPD-Datei die Zeilen trennt."}) {
+        dialoge->clear();
+        DPDDateiSchreiben(vorgang);
+        ASSERT_EQ(dialoge->shown().size(), 1u);
+        EXPECT_TRUE(dialoge->shown()[0].text.startsWith(erwartet)) << dialoge->shown()[0].text.toStdString();
+        vorgang.MoveNext();
+    }
+    EXPECT_EQ(dateiText(p.DPDDateiPfad), DPDKopfzeile);
+    vorgang.Close();
+}
+
 } // namespace
 } // namespace zarfin::test

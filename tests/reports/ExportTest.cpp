@@ -376,8 +376,10 @@ TEST_F(Export, MailMitPdfAnhangÜberSmtp) {
 }
 
 // b, who may write the export folder, puts his link to a's private file under the
-// invoice's name the moment the export has put it there: the mail carries what the
-// export wrote or goes nowhere and says why; a's file never goes out.
+// invoice's name the moment the export has put it there (or, on a loaded machine, under
+// the new file's name while the export still writes it): the mail carries what the export
+// wrote, or nothing goes and the user is told which file; a's file never goes out and
+// stays as it was.
 TEST_F(Export, ALinkSwappedInUnderTheExportNeverSendsAnotherUsersFile) {
     std::optional<Benutzerkreis> benutzer;
     std::optional<GeteilterOrdner> geteilt;
@@ -411,13 +413,13 @@ TEST_F(Export, ALinkSwappedInUnderTheExportNeverSendsAnotherUsersFile) {
         EXPECT_TRUE(dialoge->shown().empty()) << dialoge->texts().join('|').toStdString();
         return;
     }
+    // b's swap was caught (at writing the new file, at reading the attachment, or with
+    // the name empty between his two steps): nothing went, and the message names the file.
     EXPECT_EQ(ergebnis, Ausgabeergebnis::Fehlgeschlagen);
     EXPECT_TRUE(nachrichten.isEmpty());
     ASSERT_EQ(dialoge->shown().size(), 1u);
-    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Die E-Mail konnte nicht gesendet werden. Ein Dateianhang wird nicht "
-                                                    "gelesen: " + rechnung + " ist eine symbolische Verknüpfung auf „" +
-                                                    privat.pfad() + "“ (Eigentümer „zarfin_b“"))
-        << dialoge->shown()[0].text.toStdString();
+    const QString meldung = dialoge->shown()[0].text;
+    EXPECT_TRUE(meldung.contains(rechnung) && !meldung.contains("geheim")) << meldung.toStdString();
     ErwarteteFehlerprotokollEinträge(int(errorlog::entries().size()));
 }
 

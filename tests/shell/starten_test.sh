@@ -2,7 +2,9 @@
 # The start script (scripts/starten) before a program that only tells what it was
 # started with: the program folder's ZARFIN.INI keeps what the user put there and
 # gets the one key that points to the data folder, a relative ZARFIN_DATEN counts
-# from the caller's working folder, and a second start changes nothing.
+# from the caller's working folder, and a second start changes nothing. A data folder
+# it makes is the user's alone; one that exists (a team's) keeps its access, started
+# by root or by a member of the team (as root only: the team's users are made).
 #   bash starten_test.sh SCRIPTS/starten
 set -uo pipefail
 starten=$(realpath -- "$1")
@@ -64,5 +66,30 @@ starte "$arbeit" "$p" neu
 prüfen "alter Verweis" \
   "$(crlf '[window state]' 'Spaltenbreite=12' "VerzeichnisZusatzdateienLokal=$arbeit/neu" '[Installation]' \
     'DpdExportFreigabe=1')" "$(cat "$p/ZARFIN.INI")"
+
+prüfen "neuer Datenordner" 700 "$(stat -c %a "$arbeit/aufruf/Daten Müller")"
+
+if [ "$(id -u)" = 0 ]; then
+  getent group zarfin_team >/dev/null || groupadd zarfin_team
+  id zarfin_b >/dev/null 2>&1 ||
+    useradd --no-create-home --user-group --shell /usr/sbin/nologin --groups zarfin_team zarfin_b
+  id -nG zarfin_b | grep -qw zarfin_team || usermod --append --groups zarfin_team zarfin_b
+  chmod 755 "$arbeit"
+  cp "$starten" "$arbeit/starten"
+  p="$arbeit/team-programm"
+  programmordner "$p"
+  chown -R zarfin_b "$p"
+  team="$arbeit/team"
+  mkdir "$team"
+  chgrp zarfin_team "$team"
+  chmod 2770 "$team"
+  (cd / && runuser -u zarfin_b -- env DISPLAY=:99 ZARFIN_DATEN="$team" "$arbeit/starten" "$p" /X) ||
+    { echo "FEHLER: scripts/starten als Mitglied des Teams endet mit $?"; fehler=1; }
+  prüfen "Aufruf des Mitglieds" "$(printf '%s\n' "/MDB:$team/ZARFIN.MDB" /X)" "$(cat "$p/aufruf" 2>&1)"
+  prüfen "Teamordner nach dem Mitglied" "2770 root zarfin_team" "$(stat -c '%a %U %G' "$team")"
+  rm -f "$p/aufruf"
+  starte / "$p" "$team"
+  prüfen "Teamordner nach root" "2770 root zarfin_team" "$(stat -c '%a %U %G' "$team")"
+fi
 
 exit $fehler

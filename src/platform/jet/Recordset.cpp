@@ -101,6 +101,7 @@ Recordset Recordset::Clone() const { return Recordset(impl().clone()); }
 void Recordset::ScanColumns(const QList<int>& columns, const std::function<void(const QVariantList&)>& row) const {
     impl().scan(columns, row);
 }
+qint64 Recordset::CountWhere(const QString& criteria) const { return impl().countWhere(criteria); }
 void Recordset::Requery() { impl().requery(); }
 bool Recordset::AnyLockedByOther() const { return impl().anyLockedByOther(); }
 

@@ -67,6 +67,10 @@ public:
     // yields now, read in one pass without moving the recordset: a sum over a long
     // list then needs no read per row.
     void ScanColumns(const QList<int>& columns, const std::function<void(const QVariantList&)>& row) const;
+    // How many of a dynaset's rows, as they stand now, meet the condition (Jet, over its
+    // table's fields), counted by one statement over its keys: rows its own condition no
+    // longer selects still count. 3251 for a recordset of several tables.
+    qint64 CountWhere(const QString& criteria) const;
     void Requery();
     void Close();
     // True when another session holds one of the records in an edit: an action

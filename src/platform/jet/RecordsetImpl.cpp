@@ -970,6 +970,27 @@ void RecordsetImpl::find(const QString& criteria, bool forward, bool fromEnd) {
     noMatch = true;
 }
 
+qint64 RecordsetImpl::countWhere(const QString& criteria) {
+    ensureOpen();
+    if (keyset_->materialized || !findSql_.isEmpty() || !table_) raise(kNotSupported);
+    readKeys();
+    if (keyset_->keys.empty()) return 0;
+    const sql::Translation t = db->translate("SELECT * FROM " + sql::name(table_->schema == "main" ? table_->name : table_->storedName) +
+                                             " WHERE " + criteria);
+    const std::optional<Clauses> condition = clausesOf(t.sql);
+    if (!condition || condition->where.isEmpty()) raise(kNotSupported);
+    // The keys go in as one bound list, however many there are.
+    QByteArray keys;
+    keys.reserve(qsizetype(keyset_->keys.size()) * 8 + 2);
+    keys += '[';
+    for (const qint64 key : keyset_->keys) keys += QByteArray::number(key) + ',';
+    keys.back() = ']';
+    Statement s(db->db(), "SELECT Count(*) FROM " + base_ + " WHERE rowid IN (SELECT value FROM json_each(?1)) AND (" +
+                              condition->where + ')');
+    sqlite3_bind_text(s.handle(), 1, keys.constData(), int(keys.size()), SQLITE_STATIC);
+    return s.step() ? s.int64(0) : 0;
+}
+
 QString RecordsetImpl::lockName() const { return table_ ? table_->storedName : name; }
 
 void RecordsetImpl::lock(qint64 key) {

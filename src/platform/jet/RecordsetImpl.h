@@ -92,6 +92,7 @@ public:
     int editMode() const { return editMode_; }
 
     void scan(const QList<int>& columns, const std::function<void(const QVariantList&)>& row);
+    qint64 countWhere(const QString& criteria);
     void requery();
     bool anyLockedByOther() const;
     void close();

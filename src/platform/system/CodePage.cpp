@@ -222,6 +222,20 @@ QByteArray oemToAnsi(const QByteArray& bytes) {
     return fromUnicode(toUnicode(bytes, CodePage::Oem850), CodePage::Ansi1252);
 }
 
+namespace {
+
+// A character UTF-8 writes as two bytes that read in 1252 as a capital letter from "Ä"
+// on or "ß" and a sign defined there ("ß“" is DF 93). The leads C2 and C3 ("Â", "Ã")
+// before a sign are what UTF-8 makes of Latin-1 ("ü" is C3 BC), not 1252 text.
+bool ansiPair(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x100 || u >= 0x800) return false;
+    const uchar second = uchar(0x80 | (u & 0x3F));
+    return table(CodePage::Ansi1252).defined[second];
+}
+
+} // namespace
+
 TextFileEncoding textFileEncoding(QIODevice& file) {
     constexpr qint64 kBlock = 1 << 16;
     TextFileEncoding found;
@@ -233,7 +247,7 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
     QStringDecoder decoder(qtEncoding(mark.value_or(TextEncoding::Utf8)));
     LineCount lines;
     bool nonAscii = false, utf8 = true, decodedNonAscii = false, highAtEnd = false, latin = false;
-    qint64 size = 0, multiByte = 0;
+    qint64 size = 0, multiByte = 0, foreignMultiByte = 0;
     std::optional<qint64> replacementLine;
     QByteArray tail;
     const auto fault = [&](TextFileEncoding::Fault f, qint64 line) {
@@ -270,7 +284,10 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
             const QString text = decoder(block);
             utf8 = utf8 && !decoder.hasError();
             for (const QChar c : text)
-                if (c != QChar::ReplacementCharacter && c.unicode() >= 0x80 && !c.isLowSurrogate()) ++multiByte;
+                if (c != QChar::ReplacementCharacter && c.unicode() >= 0x80 && !c.isLowSurrogate()) {
+                    ++multiByte;
+                    if (!ansiPair(c)) ++foreignMultiByte;
+                }
             decodedNonAscii = decodedNonAscii || multiByte > 0;
             if (const qsizetype bad = text.indexOf(QChar::ReplacementCharacter); bad >= 0 && !replacementLine) {
                 LineCount before = lines;
@@ -299,9 +316,9 @@ TextFileEncoding textFileEncoding(QIODevice& file) {
         if (replacementLine) return fault(TextFileEncoding::Fault::ReplacementCharacter, *replacementLine);
     }
     // Valid UTF-8 characters of several bytes beside invalid sequences: UTF-8 with
-    // broken or appended bytes ("€" of UTF-8 read as 1252 is "â‚¬"). 8-bit text seldom
-    // holds such a character ("ß“"); refused, it is told, where read it would be garbled.
-    if (!utf8 && multiByte > 0) {
+    // broken or appended bytes ("€" of UTF-8 read as 1252 is "â‚¬"), unless each of them
+    // is a pair 1252 text holds ("ß“", "Ø" before a no-break space).
+    if (!utf8 && foreignMultiByte > 0) {
         found.encoding = TextEncoding::Utf8;
         return fault(TextFileEncoding::Fault::Broken, *replacementLine);
     }

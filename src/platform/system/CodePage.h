@@ -50,8 +50,9 @@ QByteArray oemToAnsi(const QByteArray& bytes);
 // hold what its mark claims, holds NUL characters (UTF-16 without a mark, or no
 // text at all), holds the replacement character of an earlier lost one, is
 // UTF-8 cut off inside its last character, or is UTF-8 with broken or appended
-// bytes: any valid UTF-8 sequence of several bytes beside invalid ones (8-bit text
-// with umlauts seldom holds one, as "ß“", and is then refused as well).
+// bytes: any valid UTF-8 sequence of several bytes beside invalid ones, except where
+// every such sequence is a pair 1252 text holds (a capital from "Ä" on or "ß" before a
+// sign, as "ß“"), which leaves the file 1252.
 enum class TextEncoding { Ansi1252, Utf8, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
 
 struct TextFileEncoding {

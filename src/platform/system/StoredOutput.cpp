@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace zarfin::system {
@@ -45,14 +46,30 @@ QString resolvedWay(const QString& target) {
     }
 }
 
+std::mutex dataFolderLock;
+QString dataFolderPath;
+
+// The deepest of the program's own folders (the company file's, the data folder) that
+// `way` lies in; empty where none.
+QString ownFolderAbove(const QString& way) {
+    QString data;
+    {
+        const std::lock_guard lock(dataFolderLock);
+        data = dataFolderPath;
+    }
+    QString own;
+    for (const QString& folder : {companyFolder(), data.isEmpty() ? data : QFileInfo(data).canonicalFilePath()})
+        if (!folder.isEmpty() && way.startsWith(folder + u'/') && folder.size() > own.size()) own = folder;
+    return own;
+}
+
 // Why a folder on `way` (absolute and clean) may not take the output: the first
 // hidden one, where a program keeps what it runs or trusts; empty where none is.
-// The company file's folder is the program's own, whatever the names on its way.
+// The program's own folders are its own, whatever the names on their way.
 QString hiddenFolderOn(const QString& way) {
-    const QString company = companyFolder();
-    const qsizetype own = !company.isEmpty() && way.startsWith(company + u'/') ? company.size() : 0;
-    const QStringList parts = way.mid(own).split(u'/', Qt::SkipEmptyParts);
-    QString folder = way.left(own);
+    const QString own = ownFolderAbove(way);
+    const QStringList parts = way.mid(own.size()).split(u'/', Qt::SkipEmptyParts);
+    QString folder = own;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         folder += u'/' + parts[i];
         if (parts[i].startsWith(u'.'))
@@ -80,6 +97,11 @@ QString storedOutputRefused(const QString& path, const QStringList& extensions) 
     if (::lstat(QFile::encodeName(way).constData(), &info) == 0 && !S_ISREG(info.st_mode))
         return QStringLiteral("Unter dem Namen %1 steht keine Datei, sondern %2.").arg(way, describeStat(info, {}));
     return {};
+}
+
+void setDataFolder(const QString& folder) {
+    const std::lock_guard lock(dataFolderLock);
+    dataFolderPath = folder;
 }
 
 QString storedFileNameRefused(const QString& name) {

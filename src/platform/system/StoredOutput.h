@@ -15,10 +15,15 @@ namespace zarfin::system {
 // in one of `extensions` (without the dot, any case; none: any extension), German
 // for messages; empty where it may. Both the name as given and the name it leads to
 // count, and each folder on the way it really takes: none may be hidden, but for
-// those on the way to the company file's folder (companyFolder()). Where
+// those on the way to the program's own folders, the company file's (companyFolder())
+// and the data folder (setDataFolder()), whichever company is open. Where
 // something stands under the name, it must be a regular file. A link of another
 // user's is never followed (trustedTarget()).
 QString storedOutputRefused(const QString& path, const QStringList& extensions);
+
+// The folder the program keeps this user's data and settings in (ZARFIN.INI, the
+// default for reports); empty: none.
+void setDataFolder(const QString& folder);
 
 // Why `name`, which shared data gives as the name of a file in one folder the
 // program chooses (a user mask), is none: a path, "." or "..", or a hidden name

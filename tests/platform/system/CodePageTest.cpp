@@ -107,6 +107,10 @@ TEST(CodePage, TextFilesInUtf8AreRecognised) {
         // "Ã" before a letter, a sign or a quote pairs up to no Latin letter: 1252.
         {"1252 with Ã before a letter", "S\xC3O Paulo, M\xFCller", QString::fromUtf8("SÃO Paulo, Müller")},
         {"1252 ending in a UTF-8 lead byte", "Caf\xE9", QString::fromUtf8("Café")},
+        // Pairs that are valid UTF-8 but read as a 1252 letter and sign, in a file that is no UTF-8.
+        {"1252 with pairs that are valid UTF-8",
+         fromUnicode(QString::fromUtf8("Nr;Text\r\n4713;Kleber „Extra“;Fuß“\r\nRohr Ø\u00A020 mm\r\nGruß“ Müller")),
+         QString::fromUtf8("Nr;Text\r\n4713;Kleber „Extra“;Fuß“\r\nRohr Ø\u00A020 mm\r\nGruß“ Müller")},
         {"UTF-8 across the read block", lang + "\xC3\xBC", QString(lang) + QString::fromUtf8("ü")},
         {"UTF-16 pair across the read block", zarfin::test::MitKennung(QString(32766, u'x') + QString::fromUtf8("😀"),
                                                                         QStringConverter::Utf16LE),
@@ -170,8 +174,8 @@ TEST(CodePage, TextFilesThatAreNotWhatTheyClaimAreRefused) {
          Broken, 3, nullptr},
         {"1252 with a UTF-8 line appended", "M\xFCller\r\nPreis 5 \xE2\x82\xAC", Broken, 1, nullptr},
         {"a pair that is a sign beside 1252", "20 \xC2\xB0" "C, K\xF6ln", Broken, 1, nullptr},
-        // "ß“" in 1252 is a valid UTF-8 pair: refused too rather than guessed.
-        {"1252 with a pair that is valid UTF-8", fromUnicode(QString::fromUtf8("Gruß“ Müller Köln")), Broken, 1, nullptr},
+        // A Latin-1 letter of UTF-8 beside a pair 1252 also holds.
+        {"UTF-8 letter beside a 1252 pair", "Gr\xC3\xBC\xDF\x93 M\xFCller", Broken, 1, nullptr},
         {"UTF-16 LE mark before 1252", "\xFF\xFENummer;Name\r\n10;M\xFCller\r\n", NotAsMarked, 1,
          "Die Datei /d/a.csv ist als UTF-16 LE mit Byte-Order-Mark gekennzeichnet, ihr Inhalt ist ab Zeile 1 aber kein "
          "gültiges UTF-16 LE.\r\rBitte die Datei als UTF-8 oder ANSI (Windows-1252) neu speichern."},

@@ -7,6 +7,7 @@
 #include "support/Unixbenutzer.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <optional>
@@ -86,6 +87,24 @@ TEST(StoredOutput, TheCompanyFoldersWayCountsAsTheProgramsOwn) {
     EXPECT_TRUE(storedOutputRefused(dir.file(".local/share/zarfin/.intern/x.xml"), {"xml"})
                     .contains("zarfin/.intern“ ist versteckt"));
     EXPECT_TRUE(storedOutputRefused(dir.file(".local/bin/x.xml"), {"xml"}).contains("/.local“ ist versteckt"));
+}
+
+// The data folder (reports go there unless the user chose another) is the program's own
+// whichever company is open: a second company's file elsewhere leaves it so.
+TEST(StoredOutput, TheDataFolderCountsAsTheProgramsOwnWhicheverCompanyIsOpen) {
+    test::TempDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(".local/share/zarfin/.intern") && QDir(dir.path()).mkpath("zweite"));
+    const test::Firmendatei firma(dir.write("zweite/ZWEITE.MDB", "SQLite"));
+    const QString bericht = dir.file(".local/share/zarfin/Rechnung_1.pdf");
+    EXPECT_TRUE(storedOutputRefused(bericht, {"pdf"}).contains("/.local“ ist versteckt"));
+    setDataFolder(dir.file(".local/share/zarfin/"));
+    const auto zurück = qScopeGuard([] { setDataFolder({}); });
+    EXPECT_EQ(storedOutputRefused(bericht, {"pdf"}), "");
+    EXPECT_EQ(storedOutputRefused(dir.file("zweite/Liste.csv"), {"csv"}), "");
+    EXPECT_TRUE(storedOutputRefused(dir.file(".local/share/zarfin/.intern/x.pdf"), {"pdf"})
+                    .contains("zarfin/.intern“ ist versteckt"));
+    EXPECT_TRUE(storedOutputRefused(dir.file(".local/x.pdf"), {"pdf"}).contains("/.local“ ist versteckt"));
+    setDataFolder({});
 }
 
 // A stored name of a file in one folder is that: never a way out of it.
