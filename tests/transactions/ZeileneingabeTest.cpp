@@ -277,7 +277,8 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     EXPECT_FALSE(z.Rabatt);
 
     // Back to the customer with discount, and a discount typed for this line:
-    // it holds in its own pass; the next quantity takes the customer's again.
+    // it holds in every later pass, whichever customer is in force, until a
+    // new article in the line drops it.
     u.preis.KontoNr = "K10";
     KundenkonditionenLesen(u.preis);
     z.Rabatt = 5;
@@ -285,8 +286,26 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     EXPECT_EQ(z.GesamtPreisNetto, betrag("19"));
     z.Liefermenge = 3;
     ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
-    EXPECT_EQ(z.GesamtPreisNetto, betrag("27"));
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("28.5"));
+    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 5);
+    u.preis.KontoNr = "K0";
+    KundenkonditionenLesen(u.preis);
+    z.Liefermenge = 4;
+    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("38"));
+    u.preis.KontoNr = "K10";
+    KundenkonditionenLesen(u.preis);
+    ZeileNachSpalte(z, "ArtikelNr", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("36"));
     EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+
+    // A typed empty cell keeps the line without discount at the next quantity.
+    z.Rabatt.reset();
+    ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
+    z.Liefermenge = 5;
+    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("50"));
+    EXPECT_FALSE(z.Rabatt);
 }
 
 TEST_F(Zeileneingabe, ZeileEinfügenNummeriertWeiterUndBelegtVor) {
