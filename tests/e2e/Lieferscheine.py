@@ -6,12 +6,13 @@ takes its back order over from the article information ("Rückstände", "Daten
 pieces; both notes in one collective invoice ("SammelRg") bill 500,00 for the 5
 pieces. A line priced for a customer with 10 % discount bills 90,00; the customer
 changed to one without discount and the quantity changed to 2, the line bills
-200,00 and so does the saved invoice.
+200,00; 5 % typed into the line and then the quantity 3, it bills 285,00, and so
+does the saved invoice.
 
     /usr/bin/python3 Lieferscheine.py BUILD/src/app
 """
-from tag import (eingabe, einrichten, fenster, firma, gui, keine_meldung, knopf, lauf, meldung, neuer_vorgang, prüfen,
-                 schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
+from tag import (eingabe, einrichten, fenster, firma, gui, ini_eintragen, keine_meldung, knopf, lauf, meldung,
+                 neuer_vorgang, prüfen, schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
 
 
 def speichern(v):
@@ -123,14 +124,29 @@ def kundenwechsel(v, a):
     gui.settle()
     nachher = zeilen(tabelle)[0]["Gesamt netto"]
     prüfen(nachher == "200,00", "Zeile nach dem Kundenwechsel: %r" % nachher)
+
+    schritt("5 % Rabatt in die Zeile getippt, dann die Menge 3: der getippte Rabatt bleibt")
+    gui.click(zelle(tabelle, 0, "Rabatt"))
+    gui.type_text("5")
+    gui.press("Tab")
+    gui.settle()
+    getippt = zeilen(tabelle)[0]["Gesamt netto"]
+    prüfen(getippt == "190,00", "Zeile mit getipptem Rabatt: %r" % getippt)
+    gui.click(zelle(tabelle, 0, "Liefer menge"))
+    gui.type_text("3")
+    gui.press("Tab")
+    gui.settle()
+    zeile = zeilen(tabelle)[0]
+    prüfen(zeile["Gesamt netto"] == "285,00" and zeile["Rabatt"].startswith("5,00"), "Zeile nach der Menge 3: %r" % zeile)
     speichern(v)
     rechnung = wert(a, "SELECT KundenNr || ':' || GesamtNetto FROM Vorgang WHERE Nummer = "
                        "(SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R')")
-    prüfen(rechnung == "1:200.0", "gespeicherte Rechnung: %r" % rechnung)
+    prüfen(rechnung == "1:285.0", "gespeicherte Rechnung: %r" % rechnung)
 
 
 def lieferscheine(quelle, arbeit):
-    a = einrichten(quelle, arbeit)
+    # The column preset with the line discount ("Kompakt mit Rabatt"), as the workstation keeps it.
+    a = einrichten(quelle, arbeit, lambda ordner: ini_eintragen(ordner, "Vorgangsmaske", {"SpaltenAufbau": "3"}))
     with firma(a) as db:
         db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, ArtikelRabatt) VALUES ('2', 'Schmidt Bau', 'K', 10)")
     gui.click(gui.find("push button", "Vorgang"))
