@@ -4,13 +4,16 @@ of article 1 (100,00) with 5 ordered and 3 delivered bills 300,00; a second note
 takes its back order over from the article information ("Rückstände", "Daten
 übernehmen") and bills the 2 pieces, 200,00, while the first still bills its 3
 pieces; both notes in one collective invoice ("SammelRg") bill 500,00 for the 5
-pieces. A line priced for a customer with 10 % discount bills 90,00; the customer
-changed to one without discount and the quantity changed to 2, the line bills
-200,00; 5 % typed into the line and then the quantity 3, it bills 285,00, and so
+pieces; note 1 converted into a credit note credits the 300,00 it billed. A
+line priced for a customer with 10 % discount bills 90,00; the customer changed
+to one without discount and the quantity changed to 2, the line bills 200,00;
+5 % typed into the line and then the quantity 3, it bills 285,00, and so
 does the saved invoice.
 
     /usr/bin/python3 Lieferscheine.py BUILD/src/app
 """
+import time
+
 from tag import (eingabe, einrichten, fenster, firma, gui, ini_eintragen, keine_meldung, knopf, lauf, meldung,
                  neuer_vorgang, prüfen, schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
 
@@ -102,6 +105,26 @@ def rückstand_übernommen(v, a):
     keine_meldung()
     rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
     prüfen(summen(a, rechnung) == "500.0:595.0", "Sammel-Rechnung: %r" % summen(a, rechnung))
+
+    schritt("Lieferschein 1 in eine Gutschrift umgewandelt: sie schreibt die 300,00 gut, die er berechnete")
+    gui.click(gui.find("page tab", "1-Übersicht", root=v))
+    übersicht = gui.wait_for(lambda: next((t for t in gui.find_all("table", root=v, showing=True)
+                                            if t.get_name() != "Einzelpositionen"), None), WARTEN, what="the overview")
+    ident = wert(a, "SELECT IdentNr FROM Vorgang WHERE Nummer = ?", erster)
+    reihen = zeilen(übersicht)
+    reihe = next((i for i, r in enumerate(reihen) if ident in r.values() and "Lieferschein" in " ".join(r.values())),
+                 None)
+    prüfen(reihe is not None, "Lieferschein 1 (%r) nicht in der Übersicht: %r" % (ident, reihen))
+    gui.click(übersicht.get_table_iface().get_accessible_at(reihe, 1))
+    gui.settle()
+    gui.click(knopf(v, "Umwandeln"))
+    time.sleep(1)
+    gui.press("g")
+    gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == "Gutschrift", WARTEN, what="the credit note")
+    keine_meldung()
+    gutschrift = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'G'")
+    prüfen(zeile_des_vorgangs(a, gutschrift) == "-5.0:-5.0:-300.0" and summen(a, gutschrift) == "-300.0:-357.0",
+           "Gutschrift: %r, %r" % (zeile_des_vorgangs(a, gutschrift), summen(a, gutschrift)))
 
 
 def kundenwechsel(v, a):
