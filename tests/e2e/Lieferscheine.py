@@ -37,6 +37,15 @@ def letzter_lieferschein(ordner):
     return wert(ordner, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'L'")
 
 
+def zelle_tippen(tabelle, spalte, text):
+    """`text` typed into the first line's cell `spalte` and Tab; the line then."""
+    gui.click(zelle(tabelle, 0, spalte))
+    gui.type_text(text)
+    gui.press("Tab")
+    gui.settle()
+    return zeilen(tabelle)[0]
+
+
 def liste(wurzel, name):
     """The table of a grid named `name`."""
     return gui.find("table", root=gui.find("filler", name, root=wurzel, showing=True), showing=True)
@@ -47,10 +56,7 @@ def rückstand_übernommen(v, a):
     neuer_vorgang(v, "Lieferschein")
     tabelle = gui.find("table", "Einzelpositionen", root=v)
     zeile_tippen(tabelle, 0, "1", "3")
-    gui.click(zelle(tabelle, 0, "Bestell menge"))
-    gui.type_text("5")
-    gui.press("Tab")
-    gui.settle()
+    zelle_tippen(tabelle, "Bestell menge", "5")
     speichern(v)
     erster = letzter_lieferschein(a)
     prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:300.0", "Lieferschein 1: %r" % zeile_des_vorgangs(a, erster))
@@ -141,25 +147,13 @@ def kundenwechsel(v, a):
     gui.press("Tab")
     gui.find("label", "Müller", root=v, showing=True)
     keine_meldung()
-    gui.click(zelle(tabelle, 0, "Liefer menge"))
-    gui.type_text("2")
-    gui.press("Tab")
-    gui.settle()
-    nachher = zeilen(tabelle)[0]["Gesamt netto"]
+    nachher = zelle_tippen(tabelle, "Liefer menge", "2")["Gesamt netto"]
     prüfen(nachher == "200,00", "Zeile nach dem Kundenwechsel: %r" % nachher)
 
     schritt("5 % Rabatt in die Zeile getippt, dann die Menge 3: der getippte Rabatt bleibt")
-    gui.click(zelle(tabelle, 0, "Rabatt"))
-    gui.type_text("5")
-    gui.press("Tab")
-    gui.settle()
-    getippt = zeilen(tabelle)[0]["Gesamt netto"]
+    getippt = zelle_tippen(tabelle, "Rabatt", "5")["Gesamt netto"]
     prüfen(getippt == "190,00", "Zeile mit getipptem Rabatt: %r" % getippt)
-    gui.click(zelle(tabelle, 0, "Liefer menge"))
-    gui.type_text("3")
-    gui.press("Tab")
-    gui.settle()
-    zeile = zeilen(tabelle)[0]
+    zeile = zelle_tippen(tabelle, "Liefer menge", "3")
     prüfen(zeile["Gesamt netto"] == "285,00" and zeile["Rabatt"].startswith("5,00"), "Zeile nach der Menge 3: %r" % zeile)
     speichern(v)
     rechnung = wert(a, "SELECT KundenNr || ':' || GesamtNetto FROM Vorgang WHERE Nummer = "

@@ -48,6 +48,22 @@ struct Sammelrechnung : Belegfirma {
     static Sammelangaben angaben() {
         return {QDate(2026, 12, 15), "Sammel-Rechnung", "LS {vorgang.identnr} vom {VORGANG.VORGANGSDATUM}", true};
     }
+    // A stored note `erster` with `positionen` for K1, and an empty one, `zweiter`,
+    // that takes over the back order of the first one's line 1.
+    static void rückstandÜbernommen(Beleg& erster, Beleg& zweiter, const std::vector<Artikelposition>& positionen) {
+        erster = BelegNeu("L", urheber());
+        KundeInBelegÜbernehmen(erster, "K1");
+        ArtikelzeilenAnfügen(erster, positionen);
+        BelegBerechnen(erster);
+        ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
+        zweiter = BelegNeu("L", urheber());
+        KundeInBelegÜbernehmen(zweiter, "K1");
+        BelegBerechnen(zweiter);
+        ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
+        ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), QString::number(erster.Nummer()) + ",1",
+                                       AktuelleBerechnungseinstellungen()),
+                  "");
+    }
     static QVariant kopf(qint32 nummer, const char* feld) {
         return wert("SELECT " + QString(feld) + " FROM Vorgang WHERE Nummer = " + QString::number(nummer));
     }
@@ -151,19 +167,8 @@ TEST_F(Sammelrechnung, FehlerBeimDrittenScheinLässtNichtsZurück) {
 // pieces it delivered, through a later recalculation too, and both notes in
 // one invoice bill the five pieces once.
 TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
-    Beleg erster = BelegNeu("L", urheber());
-    KundeInBelegÜbernehmen(erster, "K1");
-    ArtikelzeilenAnfügen(erster, {{"A19", 3, {}, 5.0}});
-    BelegBerechnen(erster);
-    ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
-    Beleg zweiter = BelegNeu("L", urheber());
-    KundeInBelegÜbernehmen(zweiter, "K1");
-    BelegBerechnen(zweiter);
-    ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
-
-    ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), QString::number(erster.Nummer()) + ",1",
-                                   AktuelleBerechnungseinstellungen()),
-              "");
+    Beleg erster, zweiter;
+    ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}}));
     zweiter = *BelegLaden(zweiter.Nummer());
     BelegBerechnen(zweiter);
     ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
@@ -215,18 +220,8 @@ TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
 // and so does the invoice made back from the credit note; an ordinary line is
 // priced from its negated quantity.
 TEST_F(Sammelrechnung, GutschriftDesQuellbelegsSchreibtGutWasErBerechnete) {
-    Beleg erster = BelegNeu("L", urheber());
-    KundeInBelegÜbernehmen(erster, "K1");
-    ArtikelzeilenAnfügen(erster, {{"A19", 3, {}, 5.0}, {"A7", 2}});
-    BelegBerechnen(erster);
-    ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
-    Beleg zweiter = BelegNeu("L", urheber());
-    KundeInBelegÜbernehmen(zweiter, "K1");
-    BelegBerechnen(zweiter);
-    ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
-    ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), QString::number(erster.Nummer()) + ",1",
-                                   AktuelleBerechnungseinstellungen()),
-              "");
+    Beleg erster, zweiter;
+    ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}, {"A7", 2}}));
 
     const auto umwandeln = [](qint32 quelle, bool negieren, int zielart, const QStringList& zeilenErwartet,
                               double netto, double brutto) {

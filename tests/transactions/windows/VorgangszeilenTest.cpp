@@ -273,34 +273,32 @@ TEST_F(Zeilengrid, GetippterRabattBleibtDerZeileBeiDerNächstenMenge) {
         zelle("Liefermenge");
         tippen(menge);
     };
+    const auto neueZeileA1 = [&] {
+        neueZeile('a');
+        tippen("A1");
+        zelle("Liefermenge");
+        tippen("1");
+    };
+    // The row's total checked, then the row stored as leaving it does.
+    const auto gespeichert = [&](double gesamt) {
+        EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), gesamt);
+        speichern();
+    };
     kundeTippen("K10");
-    neueZeile('a');
-    tippen("A1");
-    zelle("Liefermenge");
-    tippen("1");
+    neueZeileA1();
     zelle("Rabatt");
     tippen("5");
-    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 9.5);
-    speichern();
-
+    gespeichert(9.5);
     mengeTippen(0, "2");
-    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 19);
     EXPECT_DOUBLE_EQ(wert("Rabatt").toDouble(), 5);
-    speichern();
-
+    gespeichert(19);
     kundeTippen("K0");
     mengeTippen(0, "3");
-    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 28.5);
-    speichern();
-    neueZeile('a');
-    tippen("A1");
-    zelle("Liefermenge");
-    tippen("1");
-    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 10);
-    speichern();
+    gespeichert(28.5);
+    neueZeileA1();
+    gespeichert(10);
     mengeTippen(1, "2");
-    EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), 20);
-    speichern();
+    gespeichert(20);
     EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 48.5);
 }
 
