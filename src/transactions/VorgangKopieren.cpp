@@ -32,6 +32,39 @@ void mengenNegieren(Vorgangszeile& zeile) {
         if (*menge) **menge = -**menge;
 }
 
+// Whether the line bills what its unit price and quantity give. A line whose
+// back order another document took over does not: its Liefermenge was raised
+// to its Bestellmenge while it keeps billing the pieces it delivered.
+bool betragAusMengeUndPreis(const Vorgangszeile& zeile, const std::vector<Vorgangszeile>& vorige,
+                            const Berechnungseinstellungen& einstellungen) {
+    const QString art = ZeilenartGroß(zeile);
+    if (art != Zeilenarten::Artikel && art != Zeilenarten::Text) return true;
+    Vorgangszeile probe = zeile;
+    ZeileBerechnen(probe, Zeilenspalte::EinzelPreis, vorige, einstellungen);
+    return einstellungen.BruttoModus ? probe.GesamtPreisBrutto == zeile.GesamtPreisBrutto
+                                     : probe.GesamtPreisNetto == zeile.GesamtPreisNetto;
+}
+
+// The lines with negated quantities priced again from their unit prices, but a
+// line that billed other than quantity times price gets its amounts negated:
+// the new document reverses what the source billed.
+void negiertBepreisen(std::vector<Vorgangszeile>& zeilen, const std::vector<Vorgangszeile>& quelle,
+                      const Berechnungseinstellungen& einstellungen) {
+    std::vector<bool> eigenerBetrag;
+    for (std::size_t i = 0; i < quelle.size(); ++i)
+        eigenerBetrag.push_back(!betragAusMengeUndPreis(
+            quelle[i], std::vector<Vorgangszeile>(quelle.begin(), quelle.begin() + std::ptrdiff_t(i)), einstellungen));
+    ZeilenNeuBepreisen(zeilen, einstellungen);
+    const auto negiert = [](const std::optional<jet::Currency>& betrag) {
+        return betrag ? std::optional<jet::Currency>(-*betrag) : std::nullopt;
+    };
+    for (std::size_t i = 0; i < zeilen.size() && i < quelle.size(); ++i) {
+        if (!eigenerBetrag[i]) continue;
+        zeilen[i].GesamtPreisNetto = negiert(quelle[i].GesamtPreisNetto);
+        zeilen[i].GesamtPreisBrutto = negiert(quelle[i].GesamtPreisBrutto);
+    }
+}
+
 struct Anlage {
     qint32 quelle = 0;
     QString zielart; // kind letter of the new transaction; a copy keeps the source's
@@ -104,7 +137,7 @@ Beleg BelegUmwandlung(const Beleg& quelle, const QString& zielart, bool kopie, b
     if (lieferscheinInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("LSEinfügung"), false});
     if (auftragInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("ABUmwandelnInRG"), false});
     if (MengenNegieren) {
-        ZeilenNeuBepreisen(neu.zeilen, einstellungen);
+        negiertBepreisen(neu.zeilen, quelle.zeilen, einstellungen);
         BelegBerechnen(neu, einstellungen);
     }
     return neu;

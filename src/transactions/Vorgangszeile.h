@@ -59,6 +59,10 @@ struct Vorgangszeile {
     QString SerienNr;
     std::optional<jet::Currency> ArtikelPreisNormalVK; // in the main currency
     bool ZeileVerbucht = false;
+    // The user typed Rabatt into this line: later pricing passes keep it
+    // instead of the customer's or supplier's. Held while the line is edited;
+    // the table has no field for it, so a reloaded line carries no mark.
+    bool RabattGetippt = false;
 
     bool operator==(const Vorgangszeile&) const = default;
 };

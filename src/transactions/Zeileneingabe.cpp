@@ -29,11 +29,22 @@ void betragspass(Vorgangszeile& z, Zeilenspalte spalte, const Zeilenumfeld& u) {
     ZeileBerechnen(z, spalte, u.gespeicherte, u.einstellungen);
 }
 
+// The context of a line's pricing: a discount typed into the line replaces the
+// customer's and the supplier's, in its own pass and every later one.
+Preiskontext preiskontextDerZeile(const Vorgangszeile& z, const Preiskontext& kunde) {
+    if (!z.RabattGetippt) return kunde;
+    Preiskontext kontext = kunde;
+    kontext.KundenRabatt = float(std::round(double(z.Rabatt.value_or(0)) * 100) / 100);
+    kontext.RabattManuell = true;
+    return kontext;
+}
+
 // `artikel`: the article's row as the pass has just read it, which the pricing then reads no second time.
-void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Preiskontext& kontext, const Feldwerte* artikel = nullptr) {
+void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Feldwerte* artikel = nullptr) {
     const QString art = ZeilenartGroß(z);
     if (art == Zeilenarten::Artikel) {
-        ArtikelpreisErmitteln(z, kontext, u.einstellungen.BruttoModus, u.einstellungen.Preisdezimalstellen, artikel);
+        ArtikelpreisErmitteln(z, preiskontextDerZeile(z, u.preis), u.einstellungen.BruttoModus,
+                              u.einstellungen.Preisdezimalstellen, artikel);
         betragspass(z, Zeilenspalte::EinzelPreis, u);
     } else if (art == Zeilenarten::Text || art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
         betragspass(z, Zeilenspalte::Liefermenge, u);
@@ -43,6 +54,7 @@ void mengenpass(Vorgangszeile& z, const Zeilenumfeld& u, const Preiskontext& kon
 void zeilenartWechseln(Vorgangszeile& z, const Zeilenumfeld& u) {
     const QString art = z.Zeilenart;
     z.Rabatt.reset();
+    z.RabattGetippt = false;
     const auto preiseLeeren = [&] {
         z.EinzelPreisNetto.reset();
         z.EinzelPreisBrutto.reset();
@@ -55,7 +67,7 @@ void zeilenartWechseln(Vorgangszeile& z, const Zeilenumfeld& u) {
     } else if (art == Zeilenarten::Aufschlag || art == Zeilenarten::Abschlag) {
         preiseLeeren();
         z.Bezeichnung = art == Zeilenarten::Aufschlag ? u.texte.Aufschlag : u.texte.Rabatt;
-        mengenpass(z, u, u.preis);
+        mengenpass(z, u);
     } else if (art == Zeilenarten::Zwischensumme || art == Zeilenarten::Summe) {
         preiseLeeren();
         z.Liefermenge.reset();
@@ -118,6 +130,7 @@ QString unbekannteNummer(const Vorgangszeile& z, Zeilenliste liste) {
 
 void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
     z.Rabatt.reset();
+    z.RabattGetippt = false;
     const std::optional<Feldwerte> zeile = u.Listenzeile ? u.Listenzeile(liste, z.ArtikelNr) : std::nullopt;
     if (!zeile) {
         if (u.NummerUnbekannt) u.NummerUnbekannt(unbekannteNummer(z, liste));
@@ -133,7 +146,7 @@ void übernehmen(Vorgangszeile& z, Zeilenliste liste, const Zeilenumfeld& u) {
         z.Bezeichnung = zeile->wert("Text").toString();
         z.RTFText = zeile->wert("RTFText").toString();
     }
-    mengenpass(z, u, u.preis, artikel && liste == Zeilenliste::Artikel ? &*zeile : nullptr);
+    mengenpass(z, u, artikel && liste == Zeilenliste::Artikel ? &*zeile : nullptr);
 }
 
 } // namespace
@@ -199,13 +212,12 @@ bool ZeileNachSpalte(Vorgangszeile& z, const QString& feld, Zeilenliste liste, c
     else if (ist(feld, "ArtikelNr")) {
         if (z.ArtikelNr.isEmpty()) return false;
         übernehmen(z, liste, u);
-    } else if (ist(feld, "Liefermenge")) mengenpass(z, u, u.preis);
+    } else if (ist(feld, "Liefermenge")) mengenpass(z, u);
     else if (ist(feld, "Rabatt")) {
-        // The typed discount replaces the customer's for this line only.
-        Preiskontext kontext = u.preis;
-        kontext.KundenRabatt = float(std::round(double(z.Rabatt.value_or(0)) * 100) / 100);
-        kontext.RabattManuell = true;
-        mengenpass(z, u, kontext);
+        // The typed discount replaces the customer's for this line only; an
+        // emptied cell keeps the line without discount.
+        z.RabattGetippt = true;
+        mengenpass(z, u);
     } else if (ist(feld, "EinzelPreisNetto") || ist(feld, "EinzelPreisBrutto")) {
         const bool haupt = ist(feld, "EinzelPreisBrutto") == brutto;
         betragspass(z, haupt ? Zeilenspalte::EinzelPreis : Zeilenspalte::EinzelPreisAbgeleitet, u);

@@ -4,14 +4,18 @@ of article 1 (100,00) with 5 ordered and 3 delivered bills 300,00; a second note
 takes its back order over from the article information ("Rückstände", "Daten
 übernehmen") and bills the 2 pieces, 200,00, while the first still bills its 3
 pieces; both notes in one collective invoice ("SammelRg") bill 500,00 for the 5
-pieces. A line priced for a customer with 10 % discount bills 90,00; the customer
-changed to one without discount and the quantity changed to 2, the line bills
-200,00 and so does the saved invoice.
+pieces; note 1 converted into a credit note credits the 300,00 it billed. A
+line priced for a customer with 10 % discount bills 90,00; the customer changed
+to one without discount and the quantity changed to 2, the line bills 200,00;
+5 % typed into the line and then the quantity 3, it bills 285,00, and so
+does the saved invoice.
 
     /usr/bin/python3 Lieferscheine.py BUILD/src/app
 """
-from tag import (eingabe, einrichten, fenster, firma, gui, keine_meldung, knopf, lauf, meldung, neuer_vorgang, prüfen,
-                 schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
+import time
+
+from tag import (eingabe, einrichten, fenster, firma, gui, ini_eintragen, keine_meldung, knopf, lauf, meldung,
+                 neuer_vorgang, prüfen, schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
 
 
 def speichern(v):
@@ -33,6 +37,15 @@ def letzter_lieferschein(ordner):
     return wert(ordner, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'L'")
 
 
+def zelle_tippen(tabelle, spalte, text):
+    """`text` typed into the first line's cell `spalte` and Tab; the line then."""
+    gui.click(zelle(tabelle, 0, spalte))
+    gui.type_text(text)
+    gui.press("Tab")
+    gui.settle()
+    return zeilen(tabelle)[0]
+
+
 def liste(wurzel, name):
     """The table of a grid named `name`."""
     return gui.find("table", root=gui.find("filler", name, root=wurzel, showing=True), showing=True)
@@ -43,10 +56,7 @@ def rückstand_übernommen(v, a):
     neuer_vorgang(v, "Lieferschein")
     tabelle = gui.find("table", "Einzelpositionen", root=v)
     zeile_tippen(tabelle, 0, "1", "3")
-    gui.click(zelle(tabelle, 0, "Bestell menge"))
-    gui.type_text("5")
-    gui.press("Tab")
-    gui.settle()
+    zelle_tippen(tabelle, "Bestell menge", "5")
     speichern(v)
     erster = letzter_lieferschein(a)
     prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:300.0", "Lieferschein 1: %r" % zeile_des_vorgangs(a, erster))
@@ -102,6 +112,26 @@ def rückstand_übernommen(v, a):
     rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
     prüfen(summen(a, rechnung) == "500.0:595.0", "Sammel-Rechnung: %r" % summen(a, rechnung))
 
+    schritt("Lieferschein 1 in eine Gutschrift umgewandelt: sie schreibt die 300,00 gut, die er berechnete")
+    gui.click(gui.find("page tab", "1-Übersicht", root=v))
+    übersicht = gui.wait_for(lambda: next((t for t in gui.find_all("table", root=v, showing=True)
+                                            if t.get_name() != "Einzelpositionen"), None), WARTEN, what="the overview")
+    ident = wert(a, "SELECT IdentNr FROM Vorgang WHERE Nummer = ?", erster)
+    reihen = zeilen(übersicht)
+    reihe = next((i for i, r in enumerate(reihen) if ident in r.values() and "Lieferschein" in " ".join(r.values())),
+                 None)
+    prüfen(reihe is not None, "Lieferschein 1 (%r) nicht in der Übersicht: %r" % (ident, reihen))
+    gui.click(übersicht.get_table_iface().get_accessible_at(reihe, 1))
+    gui.settle()
+    gui.click(knopf(v, "Umwandeln"))
+    time.sleep(1)
+    gui.press("g")
+    gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == "Gutschrift", WARTEN, what="the credit note")
+    keine_meldung()
+    gutschrift = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'G'")
+    prüfen(zeile_des_vorgangs(a, gutschrift) == "-5.0:-5.0:-300.0" and summen(a, gutschrift) == "-300.0:-357.0",
+           "Gutschrift: %r, %r" % (zeile_des_vorgangs(a, gutschrift), summen(a, gutschrift)))
+
 
 def kundenwechsel(v, a):
     schritt("Eine Zeile für Kunde 2 mit 10 % Rabatt, der Kunde gewechselt auf 1 ohne Rabatt, die Menge geändert")
@@ -117,20 +147,23 @@ def kundenwechsel(v, a):
     gui.press("Tab")
     gui.find("label", "Müller", root=v, showing=True)
     keine_meldung()
-    gui.click(zelle(tabelle, 0, "Liefer menge"))
-    gui.type_text("2")
-    gui.press("Tab")
-    gui.settle()
-    nachher = zeilen(tabelle)[0]["Gesamt netto"]
+    nachher = zelle_tippen(tabelle, "Liefer menge", "2")["Gesamt netto"]
     prüfen(nachher == "200,00", "Zeile nach dem Kundenwechsel: %r" % nachher)
+
+    schritt("5 % Rabatt in die Zeile getippt, dann die Menge 3: der getippte Rabatt bleibt")
+    getippt = zelle_tippen(tabelle, "Rabatt", "5")["Gesamt netto"]
+    prüfen(getippt == "190,00", "Zeile mit getipptem Rabatt: %r" % getippt)
+    zeile = zelle_tippen(tabelle, "Liefer menge", "3")
+    prüfen(zeile["Gesamt netto"] == "285,00" and zeile["Rabatt"].startswith("5,00"), "Zeile nach der Menge 3: %r" % zeile)
     speichern(v)
     rechnung = wert(a, "SELECT KundenNr || ':' || GesamtNetto FROM Vorgang WHERE Nummer = "
                        "(SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R')")
-    prüfen(rechnung == "1:200.0", "gespeicherte Rechnung: %r" % rechnung)
+    prüfen(rechnung == "1:285.0", "gespeicherte Rechnung: %r" % rechnung)
 
 
 def lieferscheine(quelle, arbeit):
-    a = einrichten(quelle, arbeit)
+    # The column preset with the line discount ("Kompakt mit Rabatt"), as the workstation keeps it.
+    a = einrichten(quelle, arbeit, lambda ordner: ini_eintragen(ordner, "Vorgangsmaske", {"SpaltenAufbau": "3"}))
     with firma(a) as db:
         db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, ArtikelRabatt) VALUES ('2', 'Schmidt Bau', 'K', 10)")
     gui.click(gui.find("push button", "Vorgang"))

@@ -309,32 +309,51 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     kunde("K10");
     kunde("K0");
     ausführen("UPDATE Kunden SET ArtikelRabatt = 10 WHERE OPKontoNr = 'K10'");
-    u.preis.KontoNr = "K10";
-    KundenkonditionenLesen(u.preis);
-    Vorgangszeile z = artikelzeile("A2", 1);
-    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
+    const auto kundeInKraft = [&](const char* nummer) {
+        u.preis.KontoNr = nummer;
+        KundenkonditionenLesen(u.preis);
+    };
+    Vorgangszeile z;
+    const auto zelle = [&](const char* feld) { ZeileNachSpalte(z, feld, Zeilenliste::Artikel, u); };
+    const auto menge = [&](double m) {
+        z.Liefermenge = m;
+        zelle("Liefermenge");
+    };
+    kundeInKraft("K10");
+    z = artikelzeile("A2", 1);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("9"));
     EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
 
-    u.preis.KontoNr = "K0";
-    KundenkonditionenLesen(u.preis);
-    z.Liefermenge = 2;
-    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
+    kundeInKraft("K0");
+    menge(2);
     EXPECT_EQ(z.EinzelPreisNetto, betrag("10"));
     EXPECT_EQ(z.GesamtPreisNetto, betrag("20"));
     EXPECT_FALSE(z.Rabatt);
 
     // Back to the customer with discount, and a discount typed for this line:
-    // it holds in its own pass; the next quantity takes the customer's again.
-    u.preis.KontoNr = "K10";
-    KundenkonditionenLesen(u.preis);
+    // it holds in every later pass, whichever customer is in force, until a
+    // new article in the line drops it.
+    kundeInKraft("K10");
     z.Rabatt = 5;
-    ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
+    zelle("Rabatt");
     EXPECT_EQ(z.GesamtPreisNetto, betrag("19"));
-    z.Liefermenge = 3;
-    ZeileNachSpalte(z, "Liefermenge", Zeilenliste::Artikel, u);
-    EXPECT_EQ(z.GesamtPreisNetto, betrag("27"));
+    menge(3);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("28.5"));
+    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 5);
+    kundeInKraft("K0");
+    menge(4);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("38"));
+    kundeInKraft("K10");
+    zelle("ArtikelNr");
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("36"));
     EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+
+    // A typed empty cell keeps the line without discount at the next quantity.
+    z.Rabatt.reset();
+    zelle("Rabatt");
+    menge(5);
+    EXPECT_EQ(z.GesamtPreisNetto, betrag("50"));
+    EXPECT_FALSE(z.Rabatt);
 }
 
 TEST_F(Zeileneingabe, ZeileEinfügenNummeriertWeiterUndBelegtVor) {

@@ -22,6 +22,7 @@
 #include "transactions/Zeilenraster.h"
 #endif
 
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -354,6 +355,12 @@ private:
     int NächsteZeilenNr() const;
     QString SpaltenFeld(int spalte) const;
     Vorgangszeile ZeileImGrid() const;
+    // The bookmark of the row in edit; empty for a new row.
+    QByteArray ZeileInArbeit() const;
+    // The lines whose discount the user typed, by bookmark (empty: the new row
+    // in edit). The table has no field for the mark: it lasts while the lines
+    // stay loaded.
+    QSet<QByteArray> GetippteRabatte;
     void ZeileInsGrid(const Vorgangszeile& vorher, const Vorgangszeile& nachher);
     // Both throw when a stored line cannot be read: a partial list would let a
     // save or a pass drop the lines it missed.

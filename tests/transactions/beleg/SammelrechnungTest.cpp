@@ -9,6 +9,7 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Sammelrechnung.h"
+#include "transactions/VorgangKopieren.h"
 #include "transactions/ZeilenUebernahme.h"
 
 #include <QDate>
@@ -46,6 +47,22 @@ struct Sammelrechnung : Belegfirma {
     }
     static Sammelangaben angaben() {
         return {QDate(2026, 12, 15), "Sammel-Rechnung", "LS {vorgang.identnr} vom {VORGANG.VORGANGSDATUM}", true};
+    }
+    // A stored note `erster` with `positionen` for K1, and an empty one, `zweiter`,
+    // that takes over the back order of the first one's line 1.
+    static void rückstandÜbernommen(Beleg& erster, Beleg& zweiter, const std::vector<Artikelposition>& positionen) {
+        erster = BelegNeu("L", urheber());
+        KundeInBelegÜbernehmen(erster, "K1");
+        ArtikelzeilenAnfügen(erster, positionen);
+        BelegBerechnen(erster);
+        ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
+        zweiter = BelegNeu("L", urheber());
+        KundeInBelegÜbernehmen(zweiter, "K1");
+        BelegBerechnen(zweiter);
+        ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
+        ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), QString::number(erster.Nummer()) + ",1",
+                                       AktuelleBerechnungseinstellungen()),
+                  "");
     }
     static QVariant kopf(qint32 nummer, const char* feld) {
         return wert("SELECT " + QString(feld) + " FROM Vorgang WHERE Nummer = " + QString::number(nummer));
@@ -150,19 +167,8 @@ TEST_F(Sammelrechnung, FehlerBeimDrittenScheinLässtNichtsZurück) {
 // pieces it delivered, through a later recalculation too, and both notes in
 // one invoice bill the five pieces once.
 TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
-    Beleg erster = BelegNeu("L", urheber());
-    KundeInBelegÜbernehmen(erster, "K1");
-    ArtikelzeilenAnfügen(erster, {{"A19", 3, {}, 5.0}});
-    BelegBerechnen(erster);
-    ASSERT_TRUE(BelegSpeichern(erster).gespeichert());
-    Beleg zweiter = BelegNeu("L", urheber());
-    KundeInBelegÜbernehmen(zweiter, "K1");
-    BelegBerechnen(zweiter);
-    ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
-
-    ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), QString::number(erster.Nummer()) + ",1",
-                                   AktuelleBerechnungseinstellungen()),
-              "");
+    Beleg erster, zweiter;
+    ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}}));
     zweiter = *BelegLaden(zweiter.Nummer());
     BelegBerechnen(zweiter);
     ASSERT_TRUE(BelegSpeichern(zweiter).gespeichert());
@@ -207,6 +213,30 @@ TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
     ASSERT_EQ(lauf.rechnungen.size(), 1) << lauf.meldung.toStdString();
     // 3 + 2 pieces of A19 at 100.00 and the 2 pieces of A7 at 12.50 taken over.
     EXPECT_DOUBLE_EQ(kopf(lauf.rechnungen[0], "GesamtNetto").toDouble(), 525);
+}
+
+// The note whose back order was taken over, converted into a credit note:
+// its closed line credits the three pieces it billed, not the five ordered,
+// and so does the invoice made back from the credit note; an ordinary line is
+// priced from its negated quantity.
+TEST_F(Sammelrechnung, GutschriftDesQuellbelegsSchreibtGutWasErBerechnete) {
+    Beleg erster, zweiter;
+    ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}, {"A7", 2}}));
+
+    const auto umwandeln = [](qint32 quelle, bool negieren, int zielart, const QStringList& zeilenErwartet,
+                              double netto, double brutto) {
+        const Vorgangsanlage neu = VorgangUmwandeln(quelle, negieren, zielart, AktuelleBerechnungseinstellungen());
+        EXPECT_EQ(neu.meldung, "");
+        EXPECT_EQ(zeilen("SELECT Bestellmenge, Liefermenge, GesamtPreisNetto, GesamtPreisBrutto FROM Vorgangszeilen "
+                         "WHERE VorgangNr = " + QString::number(neu.nummer) + " ORDER BY ZeilenNr"),
+                  zeilenErwartet);
+        EXPECT_DOUBLE_EQ(kopf(neu.nummer, "GesamtNetto").toDouble(), netto);
+        EXPECT_DOUBLE_EQ(kopf(neu.nummer, "GesamtBrutto").toDouble(), brutto);
+        return neu.nummer;
+    };
+    const qint32 gutschrift =
+        umwandeln(erster.Nummer(), false, 5, {"-5|-5|-300|-357", "|-2|-25|-26.75"}, -325, -383.75);
+    umwandeln(gutschrift, true, 1, {"5|5|300|357", "|2|25|26.75"}, 325, 383.75);
 }
 
 // Totals beyond the currency's range stop the run like a failed store.

@@ -255,6 +255,53 @@ TEST_F(Zeilengrid, NachKundenwechselRechnetDieZeileMitDemRabattDesNeuenKunden) {
     EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 20);
 }
 
+// A discount typed into a line stays with it through later quantities, also
+// after the line was stored and after a change of customer; a new line takes
+// the customer's again.
+TEST_F(Zeilengrid, GetippterRabattBleibtDerZeileBeiDerNächstenMenge) {
+    ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, ArtikelRabatt) VALUES ('K10', 'Rabattkunde', 10)");
+    ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, ArtikelRabatt) VALUES ('K0', 'Ohne Rabatt', 0)");
+    Vorgangsmaske& w = neueRechnung();
+    ASSERT_GE(spalte("Rabatt"), 0);
+    const auto kundeTippen = [&](const char* nummer) {
+        w.KundenNr->editor()->setText(nummer);
+        emit w.KundenNr->editor()->editingFinished();
+        w.TDBGrid2->view()->setFocus();
+    };
+    const auto mengeTippen = [&](int zeile, const char* menge) {
+        w.TDBGrid2->setCurrentRow(zeile);
+        zelle("Liefermenge");
+        tippen(menge);
+    };
+    const auto neueZeileA1 = [&] {
+        neueZeile('a');
+        tippen("A1");
+        zelle("Liefermenge");
+        tippen("1");
+    };
+    // The row's total checked, then the row stored as leaving it does.
+    const auto gespeichert = [&](double gesamt) {
+        EXPECT_DOUBLE_EQ(wert("GesamtPreisNetto").toDouble(), gesamt);
+        speichern();
+    };
+    kundeTippen("K10");
+    neueZeileA1();
+    zelle("Rabatt");
+    tippen("5");
+    gespeichert(9.5);
+    mengeTippen(0, "2");
+    EXPECT_DOUBLE_EQ(wert("Rabatt").toDouble(), 5);
+    gespeichert(19);
+    kundeTippen("K0");
+    mengeTippen(0, "3");
+    gespeichert(28.5);
+    neueZeileA1();
+    gespeichert(10);
+    mengeTippen(1, "2");
+    gespeichert(20);
+    EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 48.5);
+}
+
 TEST_F(Zeilengrid, ZeileVerlassenPerPfeilOderKlickSchreibtSieEinmalVollständig) {
     Vorgangsmaske& w = neueRechnung();
     neueZeile('a');
