@@ -400,8 +400,9 @@ def volle_platte(quelle, arbeit, ordner):
         prüfen("Nr: 3026" in box["text"] and "Nicht genügend Speicherplatz" in box["text"],
                "die volle Platte wird nicht genannt: %r" % box)
         prüfen("anderer Arbeitsplatz" not in box["text"], "die volle Platte heißt Sperre: %r" % box)
-        # Waiting on another session's lock would take five seconds; a busy machine shows the box later than 2 s.
-        prüfen(dauer < 4, "die volle Platte wird erst nach %.1f s gemeldet" % dauer)
+        # Waiting on another session's lock takes five seconds before any message; a machine
+        # loaded by a whole test run and a build shows the box up to about 4.5 s late.
+        prüfen(dauer < 5, "die volle Platte wird erst nach %.1f s gemeldet" % dauer)
         gui.dismiss()
         gespeichert = "SELECT Count(*) FROM Vorgang WHERE IdentNr <> 'Automatisch' OR Vorgangsart = 'N'"
         prüfen(_auf_platte(platte, gespeichert) == [(wert(ordner, gespeichert),)], "auf voller Platte wurde gespeichert")

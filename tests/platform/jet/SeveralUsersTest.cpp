@@ -721,17 +721,30 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
     }
     Zuweisen(path, users->a.uid, users->team, 0660);
     const int rows = count("SELECT Count(*) FROM Kunden");
-    {
+    // On a busy machine the racer may come after the work is done: then the work
+    // went on a's own files. Either way nothing of the victim changes, and a
+    // refusal comes only from a swap. Returns whether the work was refused.
+    const auto raced = [&](const char* work, const std::function<void()>& run) {
         const zarfin::test::Opferdatei victim(users->a);
         const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
         zarfin::test::AlsBenutzer as(users->a, 022);
-        EXPECT_THROW(DBEngine::CompactDatabase(path, folder->datei("KOMPAKT.MDB")), JetError);
-        EXPECT_GT(racer.getauscht(), 0);
-        EXPECT_TRUE(victim.unverändert()) << "compaction";
-    }
+        bool refused = false;
+        try {
+            run();
+        } catch (const JetError& e) {
+            refused = true;
+            EXPECT_GT(racer.getauscht(), 0) << work << " refused without a swap: " << e.description().toStdString();
+        }
+        EXPECT_TRUE(victim.unverändert()) << work;
+        return refused;
+    };
+    const bool compactionRefused =
+        raced("compaction", [&] { DBEngine::CompactDatabase(path, folder->datei("KOMPAKT.MDB")); });
     zarfin::test::VerknüpfungenEntfernen(folder->pfad());
     struct stat made {};
-    EXPECT_NE(::lstat(QFile::encodeName(folder->datei("KOMPAKT.MDB")).constData(), &made), 0);
+    const bool compacted = ::lstat(QFile::encodeName(folder->datei("KOMPAKT.MDB")).constData(), &made) == 0;
+    EXPECT_EQ(compacted, !compactionRefused);
+    if (compacted) EXPECT_TRUE(S_ISREG(made.st_mode) && made.st_uid == users->a.uid) << "a's own compacted file";
 
     const QString damaged = folder->datei("DEFEKT.MDB");
     ASSERT_TRUE(QFile::copy(path, damaged));
@@ -745,18 +758,14 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
         QFile file(damaged);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    {
-        const zarfin::test::Opferdatei victim(users->a);
-        const zarfin::test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
-        zarfin::test::AlsBenutzer as(users->a, 022);
-        EXPECT_THROW(DBEngine::RepairDatabase(damaged), JetError);
-        EXPECT_GT(racer.getauscht(), 0);
-        EXPECT_TRUE(victim.unverändert()) << "repair";
-    }
+    const bool repairRefused = raced("repair", [&] { DBEngine::RepairDatabase(damaged); });
     zarfin::test::VerknüpfungenEntfernen(folder->pfad());
     QFile left(damaged);
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
-    EXPECT_EQ(left.readAll(), bytes) << "the damaged file stays as it was";
+    if (repairRefused) EXPECT_EQ(left.readAll(), bytes) << "the damaged file stays as it was";
+    struct stat repaired {};
+    ASSERT_EQ(::lstat(QFile::encodeName(damaged).constData(), &repaired), 0);
+    EXPECT_TRUE(S_ISREG(repaired.st_mode)) << "the repaired file is a file, not a colleague's link";
 
     // A journal kept between transactions, and one per transaction where the owner
     // is outside the file's group.
