@@ -1,7 +1,8 @@
 // The one way a company file is copied or archived: through the engine, as one
-// moment of the file (SQLite's backup under one read lock), never its bytes, which
-// a colleague's commit may leave half-written while they are read. The data
-// backup, the dated backup, "Speichern unter" and the GDPdU copy all copy here.
+// moment of the file (its pages read under one read lock of the engine's), never
+// its bytes, which a colleague's commit may leave half-written while they are
+// read. The data backup, the dated backup, "Speichern unter" and the GDPdU copy
+// all copy here.
 #pragma once
 
 #include <QList>

@@ -60,9 +60,9 @@ public:
     Relation CreateRelation(const QString& name = {}, const QString& table = {}, const QString& foreignTable = {},
                             long attributes = 0) const;
 
-    // A copy of the file at `path` while it is open and others write: SQLite's backup
-    // under one read lock, so the copy is one moment of the file, never its bytes as a
-    // colleague's commit leaves them half-written. With `attachedFolder` (a folder of
+    // A copy of the file at `path` while it is open and others write: its pages read
+    // under one read lock of the engine's, so the copy is one moment of the file, never
+    // its bytes as a colleague's commit leaves them half-written. With `attachedFolder` (a folder of
     // the caller's own), each file that an attached table comes from is copied there
     // as of the same moment, under the one read transaction over all of them; the
     // copies made there, by the file each copies. 3218 while writers keep the file

@@ -462,11 +462,8 @@ namespace gathering {
 
 // What a journal gathers at most before it writes.
 constexpr std::size_t kPendingLimit = std::size_t(1) << 20;
-// The most one write of the file below takes. SQLite's unix file layer keeps
-// only the low 17 bits of a write's length, since SQLite itself never writes
-// more than a page: from 128 KiB on, a write would lose its upper bytes or,
-// at exactly 128 KiB, write nothing and report a full disk.
-constexpr std::size_t kSlice = 65536;
+// The most one write of the file below takes.
+constexpr std::size_t kSlice = kFileSlice;
 
 // A journal opened for writing. SQLite writes each page it journals in three
 // small writes (number, content, checksum); they are gathered here and reach

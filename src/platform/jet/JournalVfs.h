@@ -98,4 +98,10 @@ void removeOrphanedSuperJournals(sqlite3* db, bool alone);
 // What a kept journal keeps of its largest transaction, in bytes.
 inline constexpr long long kKeptJournalLimit = 2 << 20;
 
+// The most one read or write of a file below this layer takes. SQLite's unix file
+// layer keeps only the low 17 bits of a length, since SQLite itself never moves
+// more than a page: from 128 KiB on, a write would lose its upper bytes or, at
+// exactly 128 KiB, write nothing and report a full disk.
+inline constexpr int kFileSlice = 65536;
+
 } // namespace zarfin::jet::detail

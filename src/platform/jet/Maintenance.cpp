@@ -1,5 +1,5 @@
 // Compaction into a new file, shared as its folder shares new files, and the
-// consistent copy of an open database through SQLite's backup API. Both write a
+// consistent copy of an open database under the engine's read lock. Both write a
 // NewFile, which SQLite reaches through its descriptor (HandedName): another user
 // of a shared folder cannot slip a file of theirs under the name SQLite writes.
 #include "platform/jet/Catalog.h"
@@ -82,21 +82,72 @@ struct CopyTarget {
     std::unique_ptr<system::NewFile> into;
 };
 
-// Copies the schema's pages into the new file; the read transaction the caller holds
-// on it keeps them of one moment.
-void backUp(sqlite3* source, const CopyTarget& t) {
-    const HandedName handed(t.into->fileName(), t.into->handle(), t.into->folder());
-    const Connection target(t.into->fileName(), SQLITE_OPEN_READWRITE);
+// The file SQLite reads the schema from, or writes it to.
+sqlite3_file* fileOf(sqlite3* db, const QString& schema) {
+    sqlite3_file* file = nullptr;
+    const int rc = sqlite3_file_control(db, schema.toUtf8().constData(), SQLITE_FCNTL_FILE_POINTER, &file);
+    if (rc != SQLITE_OK || !file || !file->pMethods)
+        raiseSqlite(nullptr, rc != SQLITE_OK ? rc : SQLITE_CANTOPEN);
+    return file;
+}
+
+QString pragmaOf(sqlite3* db, const QString& schema, const char* name) {
+    Statement pragma(db, "PRAGMA " + quoteId(schema) + '.' + name);
+    pragma.step();
+    return pragma.text(0);
+}
+
+[[noreturn]] void diskFull(const CopyTarget& t) {
+    throw JetError(kDiskFull, diskFullIn(t.into->folder().path()));
+}
+
+// SQLite's backup, page by page through both connections' caches.
+void backUpPages(sqlite3* source, const CopyTarget& t, const Connection& target) {
     // A copy that fails is thrown away whole: no journal beside it, and its one sync comes when it is put in place.
     exec(target.db(), "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
+    // The backup reads each page once: the session's large cache would only hold them.
+    const ScanCache small(source);
     sqlite3_backup* backup = sqlite3_backup_init(target.db(), "main", source, t.schema.toUtf8().constData());
     if (!backup) raiseSqlite(target.db(), sqlite3_errcode(target.db()));
     const int rc = sqlite3_backup_step(backup, -1);
     const int finished = sqlite3_backup_finish(backup);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) raise(kLocked);
     if (rc == SQLITE_FULL || finished == SQLITE_FULL || sqlite3_system_errno(target.db()) == ENOSPC)
-        throw JetError(kDiskFull, diskFullIn(t.into->folder().path()));
+        diskFull(t);
     if (rc != SQLITE_DONE || finished != SQLITE_OK) throw JetError(kGenericError, QString::fromUtf8(sqlite3_errmsg(target.db())));
+}
+
+// The schema's pages as its file holds them, in large pieces, through SQLite's own
+// handles of both files: a descriptor of ours on the database would drop the engine's
+// locks as it closed.
+void copyPages(sqlite3* source, const CopyTarget& t, const Connection& target) {
+    sqlite3_file* from = fileOf(source, t.schema);
+    sqlite3_file* into = fileOf(target.db(), QStringLiteral("main"));
+    const qint64 size = pragmaOf(source, t.schema, "page_count").toLongLong() *
+                        pragmaOf(source, t.schema, "page_size").toLongLong();
+    std::vector<char> piece(kFileSlice);
+    for (qint64 at = 0; at < size; at += kFileSlice) {
+        const int amount = int(std::min<qint64>(kFileSlice, size - at));
+        if (const int rc = from->pMethods->xRead(from, piece.data(), amount, at); rc != SQLITE_OK)
+            raiseSqlite(nullptr, rc);
+        if (const int rc = into->pMethods->xWrite(into, piece.data(), amount, at); rc == SQLITE_FULL)
+            diskFull(t);
+        else if (rc != SQLITE_OK)
+            raiseSqlite(nullptr, rc);
+    }
+}
+
+// Copies the schema's pages into the new file; the read transaction the caller holds
+// on it keeps them of one moment. Beside a rollback journal a commit writes the file
+// only once no reader holds it, so the file's pages are the moment's; where commits
+// go to a write-ahead log, some of them lie in the log, and SQLite's backup finds them.
+void backUp(sqlite3* source, const CopyTarget& t) {
+    const HandedName handed(t.into->fileName(), t.into->handle(), t.into->folder());
+    const Connection target(t.into->fileName(), SQLITE_OPEN_READWRITE);
+    if (pragmaOf(source, t.schema, "journal_mode").compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        backUpPages(source, t, target);
+    else
+        copyPages(source, t, target);
 }
 
 // Takes the read lock of every schema; the connection's busy handler waits while a
@@ -146,8 +197,6 @@ QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QStrin
     }
     // One read transaction over the file and its attached files: a commit of a
     // colleague's across them is in all copies or in none.
-    // The backup reads each page once: the session's large cache would only hold them.
-    const ScanCache small(source);
     lockForReading(source, targets);
     try {
         for (const CopyTarget& t : targets) backUp(source, t);

@@ -184,6 +184,27 @@ TEST_F(MaintenanceTest, CopyOfAnOpenDatabaseIsConsistent) {
     EXPECT_FALSE(QFile::exists(dir.file("KOPIE2.MDB")));
 }
 
+// A file that another program, with a plain SQLite tool, keeps in write-ahead-log
+// mode: what is committed only in the log goes into the copy too.
+TEST_F(MaintenanceTest, ACopyHoldsWhatIsCommittedOnlyInTheWriteAheadLog) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.file("FIRMA.MDB")).constData(), &other), SQLITE_OK);
+    sql::registerFunctions(other);
+    EXPECT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                           "INSERT INTO Kunden (KdNr, Name) VALUES ('wal', 'Nur im Log')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(other);
+    ASSERT_TRUE(QFile::exists(dir.file("FIRMA.MDB-wal")));
+    Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"), false, true);
+    db.CopyTo(dir.file("KOPIE.MDB"));
+    db.Close();
+    sqlite3_close(other);
+    Database copy = ws().OpenDatabase(dir.file("KOPIE.MDB"), false, true);
+    EXPECT_EQ(copy.OpenRecordset("SELECT * FROM Kunden WHERE KdNr = 'wal'").RecordCount(), 1);
+}
+
 // A copy onto a full disk says so, naming the folder, and leaves nothing there: no
 // half-written file, no journal.
 TEST_F(MaintenanceTest, ACopyOntoAFullDiskNamesTheFolderAndLeavesNothing) {
