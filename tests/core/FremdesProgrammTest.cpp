@@ -5,7 +5,7 @@
 #include "core/FremdesProgramm.h"
 #include "platform/system/Machine.h"
 #include "platform/system/Permissions.h"
-#include "support/Konfigurationsordner.h"
+#include "support/Umgebungswert.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"

@@ -6,6 +6,7 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/Umgebungswert.h"
 #include "support/VollerDatenträger.h"
 
 #include <QDir>
@@ -115,6 +116,7 @@ TEST_F(Sicherung, AFailingBackupKeepsTheOlderOnes) {
 // The engine's copy onto a full disk: the message names the full folder and blames
 // no file; no backup and no copy stay.
 TEST_F(Sicherung, AFullDiskIsToldByItsFolder) {
+    const test::Temporärordner eigenerTemp(dir.path());
     ASSERT_TRUE(QFile::remove(DatenbankPfad));
     database::VorlageSchreiben(DatenbankPfad);
     test::ErwarteteFehlerprotokollEinträge(2);

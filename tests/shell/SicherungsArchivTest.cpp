@@ -9,6 +9,7 @@
 #include "support/Helferprozess.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
+#include "support/Umgebungswert.h"
 #include "support/Unixbenutzer.h"
 #include "support/VollerDatenträger.h"
 
@@ -263,6 +264,7 @@ TEST_F(Archiv, OnlyAWholeDatabaseTakesTheCompanyFilesPlaceAndTheFormerOneIsKept)
 // With the folder of the copies on a full disk the backup says so, naming that
 // folder, and blames no database; no archive is made, no copy stays.
 TEST_F(Archiv, AFullFolderOfTheCopiesIsToldAsSuch) {
+    const test::Temporärordner eigenerTemp(dir.path());
     test::ErwarteteFehlerprotokollEinträge(1);
     ASSERT_TRUE(QFile::remove(daten + "ZARFIN.MDB"));
     database::VorlageSchreiben(daten + "ZARFIN.MDB");
@@ -298,6 +300,7 @@ TEST(KopienHelfer, DISABLED_SpeichertUnter) {
 // copy of this user's removes them, and leaves a copy that is still being made.
 TEST(Kopien, WhatAKilledCopyLeftGoesAtTheNextOne) {
     test::TempDir dir;
+    const test::Temporärordner eigenerTemp(dir.path());
     const QString firma = dir.file("FIRMA.MDB");
     database::VorlageSchreiben(firma);
     {

@@ -17,7 +17,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
 #include "support/Fehlerprotokollprüfung.h"
-#include "support/Konfigurationsordner.h"
+#include "support/Umgebungswert.h"
 #include "support/SmtpEmpfang.h"
 #include "support/Unixbenutzer.h"
 #include "ui/windows/GridDrucken.h"
