@@ -343,7 +343,10 @@ TEST_F(Druck, FormulareNennenVersandAnzahlungUndFälligkeit) {
         const QString text = drucken(f.art, f.projekt);
         const bool beträge = *f.anzahlung != 0;
         for (const char* teil : {"Versandkosten: 9,90 EUR (brutto 11,78 EUR)", "Nettobetrag: 109,90 EUR", f.anzahlung, f.rest})
-            if (*teil) EXPECT_EQ(text.contains(QString::fromUtf8(teil)), beträge) << f.projekt << ": " << teil << "\n" << text.toStdString();
+            if (*teil) {
+                EXPECT_EQ(text.contains(QString::fromUtf8(teil)), beträge)
+                    << f.projekt << ": " << teil << "\n" << text.toStdString();
+            }
         EXPECT_EQ(text.contains("Versandkosten"), beträge) << f.projekt;
         EXPECT_EQ(text.contains("Anzahlung"), beträge) << f.projekt;
     }

@@ -90,6 +90,9 @@ Statement Statement::reused(sqlite3* db, const QString& sql) {
 }
 
 void Statement::prepare(const QByteArray& utf8) {
+    // Held until the error is read: the read lease's watchdog commits on the
+    // connection from its thread, which would reset the error to "not an error".
+    const HeldConnection held(db_);
     int rc = sqlite3_prepare_v3(db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
@@ -130,6 +133,8 @@ bool Statement::step() {
     if (!sqlite3_stmt_busy(stmt_)) readLease::beforeStatement(db_, stmt_);
     // Each step: reading a row's values between two steps may hash.
     clearUpperVectorState();
+    // Held after the lease is taken (see HeldConnection), until an error is read.
+    const HeldConnection held(db_);
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

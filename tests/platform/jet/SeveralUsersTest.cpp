@@ -744,7 +744,9 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
     struct stat made {};
     const bool compacted = ::lstat(QFile::encodeName(folder->datei("KOMPAKT.MDB")).constData(), &made) == 0;
     EXPECT_EQ(compacted, !compactionRefused);
-    if (compacted) EXPECT_TRUE(S_ISREG(made.st_mode) && made.st_uid == users->a.uid) << "a's own compacted file";
+    if (compacted) {
+        EXPECT_TRUE(S_ISREG(made.st_mode) && made.st_uid == users->a.uid) << "a's own compacted file";
+    }
 
     const QString damaged = folder->datei("DEFEKT.MDB");
     ASSERT_TRUE(QFile::copy(path, damaged));
@@ -762,7 +764,9 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
     zarfin::test::VerknüpfungenEntfernen(folder->pfad());
     QFile left(damaged);
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
-    if (repairRefused) EXPECT_EQ(left.readAll(), bytes) << "the damaged file stays as it was";
+    if (repairRefused) {
+        EXPECT_EQ(left.readAll(), bytes) << "the damaged file stays as it was";
+    }
     struct stat repaired {};
     ASSERT_EQ(::lstat(QFile::encodeName(damaged).constData(), &repaired), 0);
     EXPECT_TRUE(S_ISREG(repaired.st_mode)) << "the repaired file is a file, not a colleague's link";
