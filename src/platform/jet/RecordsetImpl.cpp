@@ -576,8 +576,9 @@ void RecordsetImpl::buildKeyset() {
                 further[c].push_back(found ? sqlite3_column_int64(h, int(c) + 1) : kNoRow);
             }
         }
+        // Read while held: the read lease's watchdog would reset it to "not an error".
+        if (rc != SQLITE_DONE) raiseSqlite(db->db(), rc);
     }
-    if (rc != SQLITE_DONE) raiseSqlite(db->db(), rc);
     if (!rowSql_.isEmpty() && !(keyed && distinctKeys(k.keys, largest))) {
         // This join repeats or misses rows of this table: the next table of the join that it
         // shows once keys it instead (the lines of a document list), else its rows are read.

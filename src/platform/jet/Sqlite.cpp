@@ -24,6 +24,8 @@ QString quoteText(const QString& text) { return '\'' + QString(text).replace('\'
 void exec(sqlite3* db, const QString& sql) {
     readLease::end(db);
     clearUpperVectorState();
+    // Held until the error is read (see Statement::step).
+    const HeldConnection held(db);
     int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) raiseSqlite(db, rc);
 }

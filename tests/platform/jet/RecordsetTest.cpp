@@ -1,6 +1,8 @@
 #include "JetFixture.h"
 
+#include <QFile>
 #include <ctime>
+#include <sqlite3.h>
 
 namespace zarfin::jet::test {
 namespace {
@@ -649,6 +651,33 @@ TEST_F(RecordsetTest, SnapshotsAndGroupedQueriesAreReadOnly) {
     // A closed or never opened database opens no recordset.
     EXPECT_EQ(errorOf([&] { db.OpenRecordset("Kunden"); }), kObjectInvalid);
     EXPECT_EQ(errorOf([&] { Database().OpenRecordset("SELECT 1"); }), kObjectInvalid);
+}
+
+// A key scan longer than a read lease lasts: the lease's watchdog waits for the
+// connection meanwhile and commits the moment it is let go. An error on a late row
+// is told as itself each time, never as 3000 "not an error".
+TEST_F(RecordsetTest, AnErrorOnALateRowOfALongKeyScanIsToldAsItself) {
+    TableDef zahlen = db.CreateTableDef("Zahlen");
+    zahlen.Fields().Append(zahlen.CreateField("Nr", dbLong));
+    db.TableDefs().Append(zahlen);
+    db.Close();
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(dir.file("FIRMA.MDB")).constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                               "INSERT INTO Zahlen (Nr) SELECT i FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
+    const QString sql = "SELECT * FROM Zahlen WHERE 1 / (Nr - 300000) < 1";
+    for (const int type : {dbOpenDynaset, dbOpenSnapshot})
+        for (int versuch = 0; versuch < 8; ++versuch) {
+            EXPECT_EQ(errorOf([&] { db.OpenRecordset(sql, type).MoveLast(); }), 11) << type << '/' << versuch;
+        }
 }
 
 } // namespace
