@@ -1,7 +1,8 @@
 // Speed of the database engine against bare SQLite on the same file: dynaset over
 // 1,000,000 rows to its last record, grid pages of 50 rows, Seek on the primary
 // key, AddNew/Update of 100,000 rows in one transaction; and a commit of one row on
-// a company file with an ACL and on one without, with the machine's groups and 4,000 more,
+// a company file with an ACL (of a few entries or 200 more) and on one without, with the
+// machine's groups and 4,000 more,
 // and through a kept journal a colleague made against one this process made.
 #include "platform/jet/Workspace.h"
 
@@ -222,10 +223,18 @@ QString counterFile(const QTemporaryDir& dir) {
     return path;
 }
 
+// One commit of the loop alone, a function of its own: an instruction counter that
+// counts inside one function (valgrind --tool=callgrind --toggle-collect=*commitThroughJournal*)
+// counts the commits and nothing of the setting up.
+[[gnu::noinline]] void commitThroughJournal(Database& db) {
+    db.Execute("UPDATE Zaehler SET Nr = Nr + 1");
+}
+
 // One row changed per transaction, as a small save, on a company file of another user
 // ("nobody"), so that sharing a journal asks the group database whether its owner is in
 // its group. With an ACL on the file its journal is made and removed per transaction and
-// each takes the file's access; without, one journal is kept.
+// each takes the file's access; without, one journal is kept. The second argument names
+// that many users more in the ACL: 200 cost what none do, the access taken once per opening.
 void CommitOneRow(benchmark::State& state, bool acl) {
     const passwd* nobody = ::getpwnam("nobody");
     if (!nobody || !withGroups(int(state.range(0)))) {
@@ -240,7 +249,9 @@ void CommitOneRow(benchmark::State& state, bool acl) {
         return;
     }
     if (acl) {
-        acl_t entries = acl_from_text("u::rw-,u:root:rw-,g::rw-,m::rw-,o::---");
+        QByteArray text = "u::rw-,u:root:rw-,g::rw-,m::rw-,o::---";
+        for (int i = 0; i < int(state.range(1)); ++i) text += ",u:" + QByteArray::number(70000 + i) + ":r--";
+        acl_t entries = acl_from_text(text.constData());
         const bool set = entries && acl_set_file(name.constData(), ACL_TYPE_ACCESS, entries) == 0;
         acl_free(entries);
         if (!set) {
@@ -249,25 +260,23 @@ void CommitOneRow(benchmark::State& state, bool acl) {
         }
     }
     Database db = DBEngine::Workspaces(0).OpenDatabase(path);
-    for (auto _ : state) db.Execute("UPDATE Zaehler SET Nr = Nr + 1");
+    for (auto _ : state) commitThroughJournal(db);
     db.Close();
     state.counters["groups_added"] = double(state.range(0));
+    state.counters["acl_users_added"] = double(state.range(1));
 }
-BENCHMARK_CAPTURE(CommitOneRow, kept_journal, false)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(CommitOneRow, acl_journal_per_commit, true)->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CommitOneRow, kept_journal, false)->Args({0, 0})->Args({4000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(CommitOneRow, acl_journal_per_commit, true)
+    ->Args({0, 0})
+    ->Args({4000, 0})
+    ->Args({4000, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 // One row changed per transaction through the kept journal beside a company file of
 // root's whose group (daemon's) may write it: made by this process, or left there by
 // the colleague daemon, whose journal is judged for who may write it (his groups, the
 // file's and the journal's bits and ACLs). That is decided once while nothing changes,
 // so both cost alike per commit, with the machine's groups and 4,000 more.
-// One commit of the loop alone, a function of its own: an instruction counter that
-// counts inside one function (valgrind --tool=callgrind --toggle-collect=*commitThroughJournal*)
-// counts the commits and nothing of the setting up.
-[[gnu::noinline]] void commitThroughJournal(Database& db) {
-    db.Execute("UPDATE Zaehler SET Nr = Nr + 1");
-}
-
 void CommitThroughKeptJournal(benchmark::State& state, bool colleagues) {
     const passwd* daemon = ::getpwnam("daemon");
     if (!daemon || !withGroups(int(state.range(0)))) {

@@ -21,6 +21,9 @@ namespace zarfin::jet::detail {
 
 namespace {
 
+// An ACL of up to 127 entries (4 bytes of header, 8 per entry) is read in one call.
+constexpr std::size_t kUsualAclSize = 1020;
+
 // Through SQLite's table of system calls, so that a test can fail them as it fails SQLite's own.
 template <class Call>
 Call systemCall(const char* name) {
@@ -80,14 +83,30 @@ bool giveAccess(int fd, const struct stat& made, const JournalAccess& given) {
 
 } // namespace
 
-ssize_t storedAcl(int fd, const QByteArray& path, char (&bytes)[kStoredAclSize]) {
+std::optional<std::string> storedAcl(int fd, const QByteArray& path) {
     constexpr const char* kName = "system.posix_acl_access";
-    const ssize_t size = fd >= 0 ? ::fgetxattr(fd, kName, bytes, kStoredAclSize)
-                                 : ::getxattr(path.constData(), kName, bytes, kStoredAclSize);
+    const auto get = [&](void* into, std::size_t size) {
+        return fd >= 0 ? ::fgetxattr(fd, kName, into, size) : ::getxattr(path.constData(), kName, into, size);
+    };
+    // A larger one is read at its size.
+    std::string bytes(kUsualAclSize, '\0');
+    ssize_t size = get(bytes.data(), bytes.size());
+    // Asked for its size, it may grow before it is read again: then once more.
+    while (size < 0 && errno == ERANGE) {
+        const ssize_t needed = get(nullptr, 0);
+        if (needed < 0) break;
+        // Never a buffer of none: asked so, the call tells the size and reads nothing.
+        bytes.resize(std::size_t(std::max<ssize_t>(needed, 1)));
+        size = get(bytes.data(), bytes.size());
+    }
+    if (size >= 0) {
+        bytes.resize(std::size_t(size));
+        return bytes;
+    }
     // A handle of O_PATH is read through its name in /proc.
-    if (size < 0 && fd >= 0 && errno == EBADF)
-        return storedAcl(-1, "/proc/self/fd/" + QByteArray::number(fd), bytes);
-    return size >= 0 ? size : errno == ENODATA || errno == ENOTSUP ? 0 : -1;
+    if (fd >= 0 && errno == EBADF) return storedAcl(-1, "/proc/self/fd/" + QByteArray::number(fd));
+    if (errno == ENODATA || errno == ENOTSUP) return std::string();
+    return std::nullopt;
 }
 
 bool shareLike(int fd, const QByteArray& databasePath, const struct stat& database, bool made) {
@@ -98,10 +117,9 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
     struct stat made {};
     if (::fstat(fd, &made) != 0) return false;
     std::optional<JournalAccess> given;
-    char bytes[kStoredAclSize];
-    const ssize_t size = storedAcl(-1, databasePath, bytes);
-    const std::string_view acl(bytes, std::size_t(std::max<ssize_t>(size, 0)));
-    if (size >= 0) {
+    const std::optional<std::string> stored = storedAcl(-1, databasePath);
+    const std::string_view acl = stored ? std::string_view(*stored) : std::string_view();
+    if (stored) {
         std::lock_guard lock(accessMutex);
         const auto it = journalAccess.find(idOf(database));
         if (it != journalAccess.end() && it->second.fits(database, acl, made)) given = it->second;
@@ -110,7 +128,7 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
     if (!shareLike(fd, databasePath, database, true)) return false;
     struct stat took {};
     if (::fstat(fd, &took) != 0) return true;
-    if (size < 0) return true;
+    if (!stored) return true;
     JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::string(acl), made.st_uid,
                          made.st_gid,      took.st_uid,     took.st_gid,     took.st_mode,     nullptr};
     if (acl_extended_fd(fd) == 1) {

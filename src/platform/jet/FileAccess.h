@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cstddef>
+#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -26,10 +27,9 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
 void forgetJournalAccess(const struct stat& database);
 
 // The access ACL of the file open on `fd` (-1: of the file at `path`) as the file system
-// stores it, into `bytes`: compared, never parsed. Its length, 0 where the bits say it
-// all; -1 where it cannot be read or is larger than kStoredAclSize.
-inline constexpr std::size_t kStoredAclSize = 1024;
-ssize_t storedAcl(int fd, const QByteArray& path, char (&bytes)[kStoredAclSize]);
+// stores it: compared, never parsed. Empty where the bits say it all; none where it
+// cannot be read.
+std::optional<std::string> storedAcl(int fd, const QByteArray& path);
 
 // Why a journal that one user keeps between transactions would not open for every
 // other user of the file, decided from the file alone so that all its sessions

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -63,16 +64,13 @@ std::map<std::pair<dev_t, ino_t>, Judged>& judged = *new std::map<std::pair<dev_
 JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database,
                               const QByteArray& path) {
     const std::pair<dev_t, ino_t> id{journal.st_dev, journal.st_ino};
-    char journalBytes[kStoredAclSize], databaseBytes[kStoredAclSize];
-    const ssize_t journalSize = fd >= 0 ? storedAcl(fd, {}, journalBytes) : -1;
-    const ssize_t databaseSize = fd >= 0 ? storedAcl(-1, path, databaseBytes) : -1;
-    const bool comparable = journalSize >= 0 && databaseSize >= 0;
-    const std::string_view journalAcl(journalBytes, comparable ? std::size_t(journalSize) : 0);
-    const std::string_view databaseAcl(databaseBytes, comparable ? std::size_t(databaseSize) : 0);
+    const std::optional<std::string> journalAcl = fd >= 0 ? storedAcl(fd, {}) : std::nullopt;
+    const std::optional<std::string> databaseAcl = fd >= 0 ? storedAcl(-1, path) : std::nullopt;
+    const bool comparable = journalAcl && databaseAcl;
     if (comparable) {
         std::lock_guard lock(judgedMutex);
         const auto it = judged.find(id);
-        if (it != judged.end() && it->second.same(journal, journalAcl, database, databaseAcl))
+        if (it != judged.end() && it->second.same(journal, *journalAcl, database, *databaseAcl))
             return it->second.writers;
     }
     JournalWriters writers;
@@ -84,9 +82,9 @@ JournalWriters journalWriters(int fd, const struct stat& journal, const struct s
     if (!comparable) return writers;
     std::lock_guard lock(judgedMutex);
     judged.insert_or_assign(id,
-                            Judged{journal.st_mode, journal.st_uid, journal.st_gid, std::string(journalAcl),
+                            Judged{journal.st_mode, journal.st_uid, journal.st_gid, *journalAcl,
                                    database.st_dev, database.st_ino, database.st_mode, database.st_uid,
-                                   database.st_gid, std::string(databaseAcl), writers});
+                                   database.st_gid, *databaseAcl, writers});
     return writers;
 }
 

@@ -2,6 +2,7 @@
 // is synced, what stays of it, and what a failed write leaves behind. Failures
 // come from SQLite's own table of system calls, replaced for one test.
 #include "JetFixture.h"
+#include "platform/jet/FileAccess.h"
 #include "platform/jet/JournalVfs.h"
 #include "platform/log/ErrorLog.h"
 #include "support/Fehlerprotokollprüfung.h"
@@ -9,12 +10,16 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <acl/libacl.h>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
+#include <sys/acl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
 
@@ -260,6 +265,31 @@ TEST_F(JournalTest, AKeptJournalIsCutBackAfterALargeTransaction) {
     ASSERT_TRUE(QFile::exists(journal));
     EXPECT_LE(QFile(journal).size(), detail::kKeptJournalLimit);
     db.Close();
+}
+
+// A file's ACL is read as large as it is: a company file that names 200 users is
+// compared by all of its bytes, as one that names a few, so that its journals'
+// access is decided once per opening and not per commit.
+TEST_F(JournalTest, AnAclIsReadAtItsSize) {
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_EQ(detail::storedAcl(-1, name), std::string()) << "the bits say it all";
+    EXPECT_EQ(detail::storedAcl(-1, name + ".fehlt"), std::nullopt);
+    for (const int named : {2, 200}) {
+        QString text = "u::rw-,g::rw-,m::rw-,o::---";
+        for (int i = 0; i < named; ++i) text += QStringLiteral(",u:%1:r--").arg(70000 + i);
+        acl_t acl = acl_from_text(text.toLatin1().constData());
+        ASSERT_NE(acl, nullptr);
+        const int set = acl_set_file(name.constData(), ACL_TYPE_ACCESS, acl);
+        acl_free(acl);
+        if (set != 0) GTEST_SKIP() << "no ACL on this file system";
+        std::string stored(size_t(::getxattr(name.constData(), "system.posix_acl_access", nullptr, 0)), '\0');
+        ASSERT_EQ(::getxattr(name.constData(), "system.posix_acl_access", stored.data(), stored.size()),
+                  ssize_t(stored.size()));
+        EXPECT_EQ(detail::storedAcl(-1, name), stored) << named;
+        const int fd = ::open(name.constData(), O_PATH);
+        EXPECT_EQ(detail::storedAcl(fd, {}), stored) << named << " through a handle";
+        ::close(fd);
+    }
 }
 
 } // namespace
