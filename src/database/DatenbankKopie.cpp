@@ -2,12 +2,12 @@
 
 #include "platform/jet/Database.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/Folder.h"
+#include "platform/system/Leftovers.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarfin {
@@ -31,26 +31,14 @@ auto inSitzung(const QString& quelle, const Kopieren& kopieren) {
 
 QString kopienPräfix() { return QStringLiteral("Zarfin-Sicherungskopien-%1-").arg(::geteuid()); }
 
-// A folder of this user's that no living backup locks.
-void verwaisteEntfernen() {
-    const QDir temp(QDir::tempPath());
-    for (const QString& name : temp.entryList({kopienPräfix() + '*'}, QDir::Dirs | QDir::Hidden)) {
-        const QString pfad = temp.filePath(name);
-        const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat info {};
-        if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            QDir(pfad).removeRecursively();
-        ::close(fd);
-    }
-}
+void verwaisteEntfernen() { system::removeLeftovers(system::Folder(QDir::tempPath()), kopienPräfix()); }
 
 } // namespace
 
 Kopienordner::Kopienordner() : ordner_((verwaisteEntfernen(), QDir::tempPath() + '/' + kopienPräfix() + "XXXXXX")) {
     if (ordner_.isValid())
         sperre_ = ::open(QFile::encodeName(ordner_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (sperre_ >= 0) ::flock(sperre_, LOCK_EX | LOCK_NB);
+    if (sperre_ >= 0) system::holdWork(sperre_);
 }
 
 Kopienordner::~Kopienordner() {

@@ -148,6 +148,15 @@ struct JournalOpening {
 };
 thread_local JournalOpening opening;
 
+// The database file this thread is opening through SQLite's file layer, and the
+// descriptor the layer got for it: the process's list of open databases takes the
+// file from it, not from a name another user may have swapped meanwhile.
+struct DatabaseOpening {
+    const char* name = nullptr;
+    int fd = -1;
+};
+thread_local DatabaseOpening databaseOpening;
+
 // SQLite's own calls on a name, but a handed file's journal in the folder the file was found in.
 const system::Folder* handedFolder(const char* path) { return besideHanded && isJournalName(path) ? besideHanded : nullptr; }
 
@@ -293,6 +302,7 @@ int openFile(const char* path, int flags, int mode) {
         opening.fd = fd;
         opening.made = made;
     }
+    if (fd >= 0 && databaseOpening.name && std::strcmp(path, databaseOpening.name) == 0) databaseOpening.fd = fd;
     return fd;
 }
 
@@ -688,7 +698,9 @@ int open(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* d = new (file) Database{};
     d->inner = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + gathering::kInnerOffset);
     d->inner->pMethods = nullptr;
+    databaseOpening = {name, -1};
     const int rc = base->xOpen(base, name, d->inner, flags, outFlags);
+    const int fd = std::exchange(databaseOpening, {}).fd;
     if (rc != SQLITE_OK || !d->inner->pMethods) {
         file->pMethods = nullptr;
         return rc;
@@ -696,7 +708,8 @@ int open(sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     try {
         struct stat info {};
         QByteArray path;
-        if (databaseOf(name, &info, &path)) {
+        // SQLite may take a descriptor it kept of the file instead of opening it anew: that one is found by its name.
+        if (fd >= 0 ? ::fstat(fd, &info) == 0 : databaseOf(name, &info, &path)) {
             system::databaseOpened(info.st_dev, info.st_ino);
             *d = {d->file, d->inner, info.st_dev, info.st_ino, true};
         }

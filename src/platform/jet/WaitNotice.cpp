@@ -1,15 +1,17 @@
 #include "platform/jet/WaitNotice.h"
 
 #include "platform/jet/LogError.h"
+#include "platform/system/HeldLocks.h"
 #include "platform/system/Permissions.h"
 
 #include <QFile>
-#include <QList>
+#include <algorithm>
 #include <exception>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace zarfin::jet {
 
@@ -28,26 +30,21 @@ thread_local detail::WriteLockWait* waiting = nullptr;
 thread_local Waiting state;
 
 // The process writing one of the session's files: the holder of a POSIX write lock on
-// SQLite's lock bytes (from 1 GiB on) in the kernel's list of locks, or -1. By the
-// inode's number: an overlay file system gives the lock's file another device.
+// SQLite's lock bytes (from 1 GiB on), or -1.
 pid_t writerOf(sqlite3* db) {
-    QList<QByteArray> inodes;
+    std::vector<ino_t> inodes;
     for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
         struct stat info {};
         if (const char* name = sqlite3_db_filename(db, schema); name && *name && ::stat(name, &info) == 0)
-            inodes.append(':' + QByteArray::number(quint64(info.st_ino)));
+            inodes.push_back(info.st_ino);
     }
-    QFile list(QStringLiteral("/proc/locks"));
-    if (inodes.isEmpty() || !list.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray me = QByteArray::number(::getpid());
-    // "1: POSIX  ADVISORY  WRITE 4711 08:01:123456 1073741824 1073741825"; "1: -> POSIX ..." waits, holds nothing.
-    for (const QByteArray& line : list.readAll().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
-        if (words.size() < 7 || words[1] != "POSIX" || words[3] != "WRITE" || words[4] == me) continue;
-        if (words[6].toLongLong() < 1073741824) continue;
-        for (const QByteArray& inode : inodes)
-            if (words[5].endsWith(inode)) return pid_t(words[4].toInt());
-    }
+    const auto locks = inodes.empty() ? std::nullopt : system::heldLocks();
+    if (!locks) return -1;
+    constexpr off_t kLockBytes = 1073741824;
+    for (const system::HeldLock& lock : *locks)
+        if (lock.posix && lock.write && lock.holder > 0 && lock.holder != ::getpid() && lock.start >= kLockBytes &&
+            std::find(inodes.begin(), inodes.end(), lock.inode) != inodes.end())
+            return lock.holder;
     return -1;
 }
 

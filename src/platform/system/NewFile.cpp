@@ -1,6 +1,7 @@
 #include "platform/system/NewFile.h"
 
 #include "platform/system/FileAccess.h"
+#include "platform/system/Leftovers.h"
 #include "platform/system/OpenDatabases.h"
 
 #include <QFile>
@@ -8,10 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -33,28 +32,6 @@ void keepOpen(int fd) {
     kept.push_back(fd);
 }
 
-// This user's files under `prefix` in the folder whose writer's lock is gone.
-void removeKilled(const Folder& folder, const QString& prefix) {
-    const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!entries) {
-        if (fd >= 0) ::close(fd);
-        return;
-    }
-    while (const dirent* entry = ::readdir(entries)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (!name.startsWith(prefix)) continue;
-        const int file = folder.open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (file < 0) continue;
-        struct stat info {};
-        if (::fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-            ::flock(file, LOCK_EX | LOCK_NB) == 0)
-            folder.removeIfNames(name, file);
-        ::close(file);
-    }
-    ::closedir(entries);
-}
-
 } // namespace
 
 NewFile::NewFile(const QString& target) : NewFile(target, QString()) {}
@@ -68,8 +45,8 @@ NewFile::NewFile(const QString& target, const QString& kind) : target_(target) {
     }
     fd_ = folder_.makeUnique(kind.isEmpty() ? targetName_ : targetName_ + u'.' + kind, &ownName_);
     if (fd_ >= 0 && !kind.isEmpty()) {
-        ::flock(fd_, LOCK_EX | LOCK_NB);
-        removeKilled(folder_, targetName_ + u'.' + kind + u'.');
+        holdWork(fd_);
+        removeLeftovers(folder_, targetName_ + u'.' + kind + u'.');
     }
     name_ = folder_.filePath(ownName_);
     if (fd_ >= 0) return;

@@ -20,9 +20,9 @@ class NewFile {
 public:
     // Makes the file beside `target`, for its owner alone until it is put in place.
     explicit NewFile(const QString& target);
-    // The same under a name that says what it is ("<target>.<kind>.<suffix>"), locked
-    // while it lives: this user's files of that name that no lock holds (left by a
-    // writer that was killed) go.
+    // The same under a name that says what it is ("<target>.<kind>.<suffix>"), held
+    // while it lives: what writers of this user's that were killed left under that
+    // name goes (Leftovers.h).
     NewFile(const QString& target, const QString& kind);
     // The same for the target `name` in `folder`.
     NewFile(const Folder& folder, const QString& name);
