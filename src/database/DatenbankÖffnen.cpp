@@ -298,11 +298,9 @@ void DatenbankÖffnen(bool interaktiv) {
     if (!DatenbankPfad.isEmpty()) {
         const QString öffnen = "Datenbank wird geöffnet: " + DatenbankPfad;
         HilfeZeigen(öffnen);
-        // A colleague's long save holds the upgrade's writes: the status band says for whom it waits.
-        const jet::WaitNotice warten([&öffnen](const QString& text) {
-            HilfeZeigen(text.isEmpty() ? öffnen : text);
-            DatenbankFortschritt().melden();
-        });
+        // A colleague's long save holds the upgrade's writes: the status band says for whom it waits,
+        // painted at once; no report that would run the window's queue inside the engine's wait.
+        const jet::WaitNotice warten([&öffnen](const QString& text) { HilfeZeigen(text.isEmpty() ? öffnen : text); });
         for (bool erster = true; öffnungsversuch(erster, lauf) == Versuch::Wiederholen; erster = false) {
         }
     }

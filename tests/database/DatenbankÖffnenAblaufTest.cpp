@@ -6,6 +6,7 @@
 #include "database/DatenbankZustand.h"
 #include "database/DatenbankÖffnen.h"
 #include "database/FirmenEinstellungen.h"
+#include "database/Fortschritt.h"
 #include "database/Vorlage.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
@@ -17,9 +18,12 @@
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cerrno>
@@ -593,6 +597,65 @@ TEST_F(Öffnen, TheUpgradeBesideAColleaguesLongSaveTellsForWhomItWaits) {
     const qsizetype gewartet = texte.indexOf(warten);
     ASSERT_GE(gewartet, 0) << texte.join('|').toStdString();
     EXPECT_EQ(texte.value(gewartet + 1), "Datenbank wird geöffnet: " + pfad) << texte.join('|').toStdString();
+}
+
+// The main window's progress runs the queue at each report. While the upgrade waits
+// for a colleague's long save, two reads of the company file wait in the queue (a
+// list's refresh): they run once the opening is done, never inside the engine's wait,
+// where one made the upgrade fail and two held the program up for good.
+TEST_F(Öffnen, ReadsQueuedWhileTheUpgradeWaitsRunAfterTheOpening) {
+    QFile::remove(pfad);
+    database::VorlageSchreiben(pfad);
+    {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        db.TableDefs()["Vorgang"].Fields().Delete("Lieferanschrift");
+        db.Close();
+    }
+    test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+    struct Fenster : Fortschritt {
+        void melden(const QString&) override { QCoreApplication::processEvents(); }
+    };
+    static Fenster fenster;
+    Dienste().fortschritt = &fenster;
+    const std::unique_ptr<void, void (*)(void*)> zurück(&fenster, [](void*) { Dienste().fortschritt = nullptr; });
+    const QByteArray datei = QFile::encodeName(pfad);
+    const pid_t kollege = test::Halteprozess([&datei] {
+        sqlite3* db = nullptr;
+        return sqlite3_open_v2(datei.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+               sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+    ASSERT_GT(kollege, 0);
+    bool öffnet = true;
+    QStringList gelesen;
+    const auto lesen = [&] {
+        try {
+            jet::Recordset r = HauptDatenbank.OpenRecordset("SELECT count(*) AS Anzahl FROM Vorgang", jet::dbOpenSnapshot);
+            gelesen << (öffnet ? "während des Öffnens" : "danach");
+        } catch (const jet::JetError& fehler) {
+            gelesen << fehler.description();
+        }
+    };
+    QTimer::singleShot(0, lesen);
+    QTimer::singleShot(5, lesen);
+    std::thread ende([kollege] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        test::ProzessBeenden(kollege);
+    });
+    DatenbankÖffnen(false);
+    öffnet = false;
+    ende.join();
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_TRUE(hatFeld("Vorgang", "Lieferanschrift"));
+    EXPECT_TRUE(hilfen.contains(QStringLiteral("Die Datenbank %1 wird gerade vom Benutzer „root“ gespeichert (Prozess "
+                                               "%2); Zarfin wartet, bis er fertig ist...")
+                                    .arg(pfad)
+                                    .arg(kollege)))
+        << hilfen.join('|').toStdString();
+    QElapsedTimer warten;
+    warten.start();
+    while (gelesen.size() < 2 && warten.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(gelesen, QStringList({"danach", "danach"}));
+    EXPECT_TRUE(dialoge->shown().empty());
 }
 
 // A colleague's saves hold the write lock for moments: the upgrade waits for them

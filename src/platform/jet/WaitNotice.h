@@ -2,7 +2,10 @@
 // write lock of a file that another session holds (a colleague's long save) is told
 // once it lasts more than a moment: the notice gets a German text naming the file
 // and who writes it, and an empty text once the wait is over. The engine only says
-// it; whoever installs the notice shows it (the main window's status band).
+// it; whoever installs the notice shows it (the main window's status band). It is
+// called inside the engine's wait, with the session's connection held: it paints
+// what it shows at once and never runs the event loop, where a queued read of the
+// same session would run inside the wait and hold it up for ever.
 #pragma once
 
 #include <QString>
