@@ -14,13 +14,14 @@
 #include <string_view>
 #include <sys/acl.h>
 #include <sys/xattr.h>
-#include <type_traits>
 #include <utility>
 
 namespace zarfin::jet::detail {
 
 namespace {
 
+// Where the file system stores a file's access ACL.
+constexpr const char* kAclName = "system.posix_acl_access";
 // An ACL of up to 127 entries (4 bytes of header, 8 per entry) is read in one call.
 constexpr std::size_t kUsualAclSize = 1020;
 
@@ -35,6 +36,16 @@ system::FileCalls fileCalls() {
     return {systemCall<int (*)(int, uid_t, gid_t)>("fchown"), systemCall<int (*)(int, mode_t)>("fchmod"), ::acl_set_fd};
 }
 
+// The access a journal took.
+struct TakenAccess {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    // The ACL as the file system stored it, given to the next journal as it is: a large
+    // one costs no more to give than a small one. None where the bits say it all.
+    std::shared_ptr<const std::string> acl;
+};
+
 // What the first journal of an opening was made as and took, by the database it lies beside.
 struct JournalAccess {
     mode_t databaseMode;
@@ -44,10 +55,7 @@ struct JournalAccess {
     std::string databaseAcl;
     uid_t madeOwner;
     gid_t madeGroup;
-    uid_t owner;
-    gid_t group;
-    mode_t mode;
-    std::shared_ptr<std::remove_pointer_t<acl_t>> acl;  // none where the bits say it all
+    TakenAccess took;
 
     bool fits(const struct stat& database, std::string_view acl, const struct stat& made) const {
         return databaseMode == database.st_mode && databaseOwner == database.st_uid &&
@@ -65,28 +73,21 @@ std::pair<dev_t, ino_t> idOf(const struct stat& file) { return {file.st_dev, fil
 
 // Gives the journal open on `fd` what `given` says, as shareLike() gave the first one:
 // the owner and group first, then the ACL with the bits in one step, or the bits alone.
-bool giveAccess(int fd, const struct stat& made, const JournalAccess& given) {
+bool giveAccess(int fd, const struct stat& made, const TakenAccess& given) {
     const system::FileCalls calls = fileCalls();
     if ((given.owner != made.st_uid || given.group != made.st_gid) &&
         calls.fchown(fd, given.owner != made.st_uid ? given.owner : uid_t(-1),
                      given.group != made.st_gid ? given.group : gid_t(-1)) != 0)
         return false;
     if (!given.acl) return calls.fchmod(fd, given.mode & 07777) == 0;
-    acl_t acl = acl_dup(given.acl.get());
-    if (!acl) return false;
-    const bool set = calls.aclSetFd(fd, acl) == 0;
-    const int error = errno;
-    acl_free(acl);
-    errno = error;
-    return set;
+    return ::fsetxattr(fd, kAclName, given.acl->data(), given.acl->size(), 0) == 0;
 }
 
 } // namespace
 
 std::optional<std::string> storedAcl(int fd, const QByteArray& path) {
-    constexpr const char* kName = "system.posix_acl_access";
     const auto get = [&](void* into, std::size_t size) {
-        return fd >= 0 ? ::fgetxattr(fd, kName, into, size) : ::getxattr(path.constData(), kName, into, size);
+        return fd >= 0 ? ::fgetxattr(fd, kAclName, into, size) : ::getxattr(path.constData(), kAclName, into, size);
     };
     // A larger one is read at its size.
     std::string bytes(kUsualAclSize, '\0');
@@ -116,13 +117,13 @@ bool shareLike(int fd, const QByteArray& databasePath, const struct stat& databa
 bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat& database) {
     struct stat made {};
     if (::fstat(fd, &made) != 0) return false;
-    std::optional<JournalAccess> given;
+    std::optional<TakenAccess> given;
     const std::optional<std::string> stored = storedAcl(-1, databasePath);
     const std::string_view acl = stored ? std::string_view(*stored) : std::string_view();
     if (stored) {
         std::lock_guard lock(accessMutex);
         const auto it = journalAccess.find(idOf(database));
-        if (it != journalAccess.end() && it->second.fits(database, acl, made)) given = it->second;
+        if (it != journalAccess.end() && it->second.fits(database, acl, made)) given = it->second.took;
     }
     if (given) return giveAccess(fd, made, *given);
     if (!shareLike(fd, databasePath, database, true)) return false;
@@ -130,11 +131,12 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
     if (::fstat(fd, &took) != 0) return true;
     if (!stored) return true;
     JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::string(acl), made.st_uid,
-                         made.st_gid,      took.st_uid,     took.st_gid,     took.st_mode,     nullptr};
+                         made.st_gid,      {took.st_uid, took.st_gid, took.st_mode, nullptr}};
     if (acl_extended_fd(fd) == 1) {
-        access.acl.reset(acl_get_fd(fd), [](acl_t acl) { acl_free(acl); });
+        std::optional<std::string> bytes = storedAcl(fd, {});
         // Not read back: the next journal is shared as this one was, not from what it took.
-        if (!access.acl) return true;
+        if (!bytes || bytes->empty()) return true;
+        access.took.acl = std::make_shared<const std::string>(std::move(*bytes));
     }
     std::lock_guard lock(accessMutex);
     journalAccess.insert_or_assign(idOf(database), std::move(access));
