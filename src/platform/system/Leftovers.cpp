@@ -4,7 +4,6 @@
 #include "platform/system/HeldLocks.h"
 #include "platform/system/OpenDatabases.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <dirent.h>
@@ -18,18 +17,37 @@ namespace zarfin::system {
 
 namespace {
 
-QStringList namesIn(const Folder& folder, const QString& prefix) {
+// The names in the folder open on `fd` (which stays open), but "." and "..".
+QStringList namesIn(int fd) {
     QStringList names;
-    const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* entries = fd < 0 ? nullptr : ::fdopendir(fd);
+    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = own < 0 ? nullptr : ::fdopendir(own);
     if (!entries) {
-        if (fd >= 0) ::close(fd);
+        if (own >= 0) ::close(own);
         return names;
     }
     while (const dirent* entry = ::readdir(entries))
-        if (const QString name = QFile::decodeName(entry->d_name); name.startsWith(prefix)) names.append(name);
+        if (const QString name = QFile::decodeName(entry->d_name); name != "." && name != "..") names.append(name);
     ::closedir(entries);
     return names;
+}
+
+// Removes `name` in the folder open on `fd`, a folder with all it holds, through the
+// handles of the folders on the way: where another user swapped a name for a link
+// meanwhile, nothing outside is reached.
+void removeAt(int fd, const QString& name) {
+    const QByteArray local = QFile::encodeName(name);
+    struct stat info {};
+    if (::fstatat(fd, local.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISDIR(info.st_mode)) {
+        ::unlinkat(fd, local.constData(), 0);
+        return;
+    }
+    const int inner = ::openat(fd, local.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0) return;
+    for (const QString& entry : namesIn(inner)) removeAt(inner, entry);
+    ::close(inner);
+    ::unlinkat(fd, local.constData(), AT_REMOVEDIR);
 }
 
 } // namespace
@@ -37,7 +55,8 @@ QStringList namesIn(const Folder& folder, const QString& prefix) {
 void holdWork(int fd) { ::flock(fd, LOCK_EX | LOCK_NB); }
 
 void removeLeftovers(const Folder& folder, const QString& prefix) {
-    const QStringList names = namesIn(folder, prefix);
+    QStringList names = namesIn(folder.handle());
+    names.removeIf([&prefix](const QString& name) { return !name.startsWith(prefix); });
     if (names.isEmpty()) return;
     const auto locks = heldLocks();
     if (!locks) return;
@@ -47,15 +66,11 @@ void removeLeftovers(const Folder& folder, const QString& prefix) {
         struct stat info {};
         if (!folder.stat(name, &info) || info.st_uid != ::geteuid() || held.count(info.st_ino) || isOpenDatabase(info))
             continue;
-        if (S_ISDIR(info.st_mode)) {
-            QDir(folder.filePath(name)).removeRecursively();
-            continue;
-        }
         struct stat now {};
-        // Only where the name still leads to the file judged: another may have taken it meanwhile.
-        if (S_ISREG(info.st_mode) && info.st_nlink == 1 && folder.stat(name, &now) && now.st_dev == info.st_dev &&
-            now.st_ino == info.st_ino)
-            ::unlinkat(folder.handle(), QFile::encodeName(name).constData(), 0);
+        // Only where the name still leads to what was judged: another may have taken it meanwhile.
+        if ((S_ISDIR(info.st_mode) || (S_ISREG(info.st_mode) && info.st_nlink == 1)) && folder.stat(name, &now) &&
+            now.st_dev == info.st_dev && now.st_ino == info.st_ino)
+            removeAt(folder.handle(), name);
     }
 }
 
