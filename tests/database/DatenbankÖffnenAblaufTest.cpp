@@ -57,6 +57,36 @@ bool hatFeld(const QString& tabelle, const QString& feld) {
     return HauptDatenbank.TableDefs()[tabelle].Fields().Contains(feld);
 }
 
+// A company file at `pfad` whose opening adds the field Lieferanschrift.
+void upgradeFällig(const QString& pfad) {
+    QFile::remove(pfad);
+    database::VorlageSchreiben(pfad);
+    {
+        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
+        db.TableDefs()["Vorgang"].Fields().Delete("Lieferanschrift");
+        db.Close();
+    }
+    test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+}
+
+// A colleague's process in the middle of a save of `pfad`: it holds the write lock.
+pid_t schreibsperreNehmen(const QString& pfad) {
+    const QByteArray datei = QFile::encodeName(pfad);
+    return test::Halteprozess([&datei] {
+        sqlite3* db = nullptr;
+        return sqlite3_open_v2(datei.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+               sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    });
+}
+
+// Ends the process after `ms` milliseconds.
+std::thread späterBeenden(pid_t prozess, int ms) {
+    return std::thread([prozess, ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        test::ProzessBeenden(prozess);
+    });
+}
+
 } // namespace
 
 TEST_F(Öffnen, OpensTheSharedRecordsetsAndLoadsTheSettings) {
@@ -565,27 +595,12 @@ TEST_F(Öffnen, AFileWithoutTheIndexesOfANewOneGainsThemAtEveryOpening) {
 // waits for it, and while it waits the status band says so, naming the file and the
 // user whose process writes it; the opening's own text comes back once it is over.
 TEST_F(Öffnen, TheUpgradeBesideAColleaguesLongSaveTellsForWhomItWaits) {
-    QFile::remove(pfad);
-    database::VorlageSchreiben(pfad);
-    {
-        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
-        db.TableDefs()["Vorgang"].Fields().Delete("Lieferanschrift");
-        db.Close();
-    }
-    test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+    upgradeFällig(pfad);
     QStringList texte;
     Dienste().hilfeSetzen = [&texte](const QString& text) { texte << text; };
-    const QByteArray datei = QFile::encodeName(pfad);
-    const pid_t kollege = test::Halteprozess([&datei] {
-        sqlite3* db = nullptr;
-        return sqlite3_open_v2(datei.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-               sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    });
+    const pid_t kollege = schreibsperreNehmen(pfad);
     ASSERT_GT(kollege, 0);
-    std::thread ende([kollege] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        test::ProzessBeenden(kollege);
-    });
+    std::thread ende = späterBeenden(kollege, 1500);
     DatenbankÖffnen(false);
     ende.join();
     ASSERT_TRUE(HauptDatenbank.isOpen());
@@ -604,26 +619,14 @@ TEST_F(Öffnen, TheUpgradeBesideAColleaguesLongSaveTellsForWhomItWaits) {
 // list's refresh): they run once the opening is done, never inside the engine's wait,
 // where one made the upgrade fail and two held the program up for good.
 TEST_F(Öffnen, ReadsQueuedWhileTheUpgradeWaitsRunAfterTheOpening) {
-    QFile::remove(pfad);
-    database::VorlageSchreiben(pfad);
-    {
-        jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(pfad);
-        db.TableDefs()["Vorgang"].Fields().Delete("Lieferanschrift");
-        db.Close();
-    }
-    test::EinstellungInDatei(pfad, "VersionsInfo", "1700");
+    upgradeFällig(pfad);
     struct Fenster : Fortschritt {
         void melden(const QString&) override { QCoreApplication::processEvents(); }
     };
     static Fenster fenster;
     Dienste().fortschritt = &fenster;
     const std::unique_ptr<void, void (*)(void*)> zurück(&fenster, [](void*) { Dienste().fortschritt = nullptr; });
-    const QByteArray datei = QFile::encodeName(pfad);
-    const pid_t kollege = test::Halteprozess([&datei] {
-        sqlite3* db = nullptr;
-        return sqlite3_open_v2(datei.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-               sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    });
+    const pid_t kollege = schreibsperreNehmen(pfad);
     ASSERT_GT(kollege, 0);
     bool öffnet = true;
     QStringList gelesen;
@@ -637,10 +640,7 @@ TEST_F(Öffnen, ReadsQueuedWhileTheUpgradeWaitsRunAfterTheOpening) {
     };
     QTimer::singleShot(0, lesen);
     QTimer::singleShot(5, lesen);
-    std::thread ende([kollege] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        test::ProzessBeenden(kollege);
-    });
+    std::thread ende = späterBeenden(kollege, 1000);
     DatenbankÖffnen(false);
     öffnet = false;
     ende.join();
