@@ -124,9 +124,9 @@ void Vorgangsmaske::Schließen() {
     BearbeitungVerwerfen();
 }
 
-void Vorgangsmaske::NeuenVorgangEntfernen(int nummer) const {
+void Vorgangsmaske::NeuenVorgangEntfernen(int nummer) {
     try {
-        VorgangLöschen(HauptDatenbank, nummer);
+        NeueÄnderungVerworfen(Buchungsänderung, nummer);
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.NeuenVorgangEntfernen"), fehler);
         dialogs::message(NeuerVorgangBleibtMeldung(fehler));
