@@ -11,6 +11,16 @@
 
 namespace zarfin {
 
+namespace {
+
+void übernahmenZurücknehmen(const VerbuchteÄnderung& Änderung)
+{
+    RückständeWiederÖffnen(Änderung.GeschlosseneRückstände);
+    LieferscheinmarkenZurücknehmen(Änderung.EingefügteLieferscheine);
+}
+
+} // namespace
+
 void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, Beleg& beleg)
 {
     Änderung = {};
@@ -46,7 +56,7 @@ void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, Beleg& beleg)
         angaben.eingabenGeändert = false;
         const Belegspeicherung e = BelegSpeichern(beleg, angaben);
         if (!e.gespeichert()) throw jet::JetError(e.fehlerNr, e.fehlertext);
-        RückständeWiederÖffnen(Änderung.GeschlosseneRückstände);
+        übernahmenZurücknehmen(Änderung);
         transaktion.commit();
     }
     // The kept lines come back marked as posted; the other workstation's are not.
@@ -59,7 +69,7 @@ void NeueÄnderungVerworfen(VerbuchteÄnderung& Änderung, qint32 nummer)
 {
     database::Transaktion transaktion;
     VorgangLöschen(HauptDatenbank, nummer);
-    RückständeWiederÖffnen(Änderung.GeschlosseneRückstände);
+    übernahmenZurücknehmen(Änderung);
     transaktion.commit();
     Änderung = {};
 }

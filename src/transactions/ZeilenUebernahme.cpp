@@ -107,7 +107,7 @@ int letzteZeilenNr(qint32 vorgang) {
 } // namespace
 
 QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
-                                   bool leereArtikelNr) {
+                                   bool leereArtikelNr, std::vector<qint32>* markiert) {
     const QString zeilenFehler = QStringLiteral("Fehler beim Einfügen der Einzelzeilen!");
     QString stufe = zeilenFehler;
     try {
@@ -151,6 +151,7 @@ QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, 
                                                          "Arbeitsplatz in eine Rechnung übernommen."));
         }
         transaktion.commit();
+        if (markiert && Lieferscheinmodus) markiert->insert(markiert->end(), quellen.cbegin(), quellen.cend());
         return {};
     } catch (const std::exception& fehler) {
         return Vorgangsfehler(stufe, fehler, QStringLiteral("\r\r"));
@@ -208,6 +209,15 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
     } catch (const std::exception& fehler) {
         return Vorgangsfehler(QStringLiteral("Fehler beim Einfügen der Rückstände!"), fehler, QStringLiteral("\r\r"));
     }
+}
+
+void LieferscheinmarkenZurücknehmen(const std::vector<qint32>& markiert) {
+    if (markiert.empty()) return;
+    database::Transaktion transaktion;
+    for (const qint32 nummer : markiert)
+        HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgang SET LSEinfügung = False WHERE Nummer = ? AND LSEinfügung"),
+                               jet::dbFailOnError, {nummer});
+    transaktion.commit();
 }
 
 void RückständeWiederÖffnen(const std::vector<GeschlossenerRückstand>& geschlossen) {

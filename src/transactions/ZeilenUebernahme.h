@@ -65,9 +65,15 @@ QString LieferscheinKopfzeile(const QString& identNr, const QDate& datum);
 // note that another workstation marked meanwhile fails). In copy mode the
 // lines are those ZeilenkopieAbfrage selects, with ZeileVerbucht false. One
 // database transaction; the message of the failed stage, after which nothing
-// stays, or "".
+// stays, or "". The notes marked are appended to `markiert`, so that dropping
+// the edit of `ziel` can offer them again.
 QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
-                                   bool leereArtikelNr);
+                                   bool leereArtikelNr, std::vector<qint32>* markiert = nullptr);
+
+// Takes back the marks of delivery notes inserted into a dropped edit: each
+// note still marked is offered for an invoice again. One database transaction
+// (or the caller's); throws when it fails.
+void LieferscheinmarkenZurücknehmen(const std::vector<qint32>& markiert);
 
 // Takes the back orders "VorgangNr,ZeilenNr;..." over into transaction `ziel`:
 // a new line per back order with the outstanding quantity, after the last

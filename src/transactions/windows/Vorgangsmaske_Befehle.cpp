@@ -223,6 +223,8 @@ void Vorgangsmaske::Neu() {
         return Speichern();
     }
     if (!RechtPrüfen(46)) return;
+    // A new document's edit is its own: nothing an earlier one kept carries over.
+    Buchungsänderung = {};
     bars::Tool* tool = WerkzeugBand->tool("Neu");
     tool->enabled = false;
     EreignisseAktiv = false;

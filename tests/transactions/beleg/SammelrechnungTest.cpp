@@ -382,7 +382,8 @@ TEST_F(Sammelrechnung, RückstandWirdEinmalGeliefertGebuchtUndÜbernommen) {
 }
 
 // The take-over belongs to the edit of the document that takes it: dropping a
-// new one, or the change of a stored one, opens the back order again.
+// new one, or the change of a stored one, opens the back order again; a
+// delivery note inserted into a dropped invoice is offered again.
 TEST_F(Sammelrechnung, VerworfeneÜbernahmeÖffnetDenRückstandWieder) {
     Beleg erster, zweiter;
     ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}}));
@@ -403,6 +404,18 @@ TEST_F(Sammelrechnung, VerworfeneÜbernahmeÖffnetDenRückstandWieder) {
     EXPECT_EQ(zeilen(quelle), QStringList{"5|3"});
     EXPECT_EQ(anzahl("Vorgang", "Nummer = " + QString::number(dritter.Nummer())), 0);
     EXPECT_TRUE(neu.GeschlosseneRückstände.empty());
+
+    VerbuchteÄnderung rechnungNeu;
+    Beleg rechnung = BelegNeu("R", urheber());
+    KundeInBelegÜbernehmen(rechnung, "K1");
+    ASSERT_TRUE(BelegSpeichern(rechnung).gespeichert());
+    ASSERT_EQ(ZeilenAusVorgängenEinfügen(rechnung.Nummer(), {erster.Nummer()}, true, false,
+                                         &rechnungNeu.EingefügteLieferscheine),
+              "");
+    EXPECT_TRUE(kopf(erster.Nummer(), "LSEinfügung").toBool());
+    NeueÄnderungVerworfen(rechnungNeu, rechnung.Nummer());
+    EXPECT_FALSE(kopf(erster.Nummer(), "LSEinfügung").toBool());
+    EXPECT_EQ(anzahl("Vorgang", LieferscheinBedingung("K1") + " AND Nummer = " + QString::number(erster.Nummer())), 1);
 
     VerbuchteÄnderung änderung;
     zweiter = *BelegLaden(zweiter.Nummer());
