@@ -219,6 +219,7 @@ void schlussteil(bool interaktiv, Strukturlauf& lauf) {
                               [&] { angepasst = StrukturVorgangAnpassen(HauptDatenbank); });
             lauf.vollständig = angepasst && lauf.vollständig;
         }
+        SpäteFelderErgänzen(HauptDatenbank);
         ruhen("ZahlenformateEinrichten", Dienste().zahlenformateEinrichten);
         if (interaktiv && !hauptPasswortGeprüft()) {
             DatenbankFortschritt().melden();

@@ -74,7 +74,7 @@ constexpr Eintrag kBeschriftungen[] = {
     {"SystemAnwenderName", "Anwender"}, {"SystemAktuelleZeit", "Erfasst am"},
     {"FormulartexteLfdNr", "Formulartexte-Nr"}, {"LSEinfügung", "Lieferschein eingefügt"}, {"EbeneNr", "Ebene"},
     {"ArtikelEinzelGewicht", "Einzelgewicht"}, {"ArtikelGesamtGewicht", "Gesamtgewicht"},
-    {"ZeileVerbucht", "Zeile verbucht"},
+    {"ZeileVerbucht", "Zeile verbucht"}, {"RabattGetippt", "Rabatt getippt"},
     // The sums per VAT key.
     {"Brutto0", "Brutto bei USt-Schlüssel 0"}, {"Netto0", "Netto bei USt-Schlüssel 0"}, {"USt0", "USt bei USt-Schlüssel 0"},
     {"Brutto1", "Brutto bei USt-Schlüssel 1"}, {"Netto1", "Netto bei USt-Schlüssel 1"}, {"USt1", "USt bei USt-Schlüssel 1"},

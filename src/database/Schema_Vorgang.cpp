@@ -117,7 +117,9 @@ TableSpec vorgangszeilen()
                        text("Warengruppe", 10),
                        text("OrderNr", 50),
                        // Version-9 step.
-                       plain("ZeileVerbucht", JetType::Boolean)},
+                       plain("ZeileVerbucht", JetType::Boolean),
+                       // The line's discount was typed: its pricing keeps it instead of the customer's.
+                       plain("RabattGetippt", JetType::Boolean)},
             // ArtikelVorgang holds what an article's lists and the backorders of all articles ask
             // of a line, so they read no line rows. Seriennummer holds only the few lines with a
             // serial number, in the order of their list: the list reads neither the others nor rows.

@@ -183,6 +183,11 @@ bool StrukturAktualisieren(jet::Database& db)
     return ok;
 }
 
+bool SpäteFelderErgänzen(jet::Database& db)
+{
+    return addField(db, "Vorgangszeilen", fieldSpec("Vorgangszeilen", "RabattGetippt")) != Outcome::Failed;
+}
+
 bool IndizesErgänzen(jet::Database& db)
 {
     const QString schritt = QStringLiteral("IndizesErgänzen");

@@ -32,6 +32,12 @@ bool StrukturFormulartexteErgänzen(jet::Database& db);
 // `LSEinfügung` and `ZeileVerbucht` with their fill-ins.
 bool StrukturVorgangAnpassen(jet::Database& db);
 
+// The fields the schema gained after the last structure version, appended
+// where missing at every opening (after the version-9 adaptation, so that the
+// fields stand in the schema's order): a file stamped with the current
+// version runs no upgrade and would lack them. True when nothing failed.
+bool SpäteFelderErgänzen(jet::Database& db);
+
 // Gives every local table of the schema the indexes a new file has and the
 // file lacks (by name), so a file made before an index was added searches as
 // fast as a new one. Runs at every opening: the structure version does not

@@ -27,6 +27,7 @@
 #include "transactions/VorgangWerkzeuge.h"
 
 #include <QFile>
+#include <cmath>
 
 namespace zarfin {
 
@@ -78,7 +79,9 @@ struct Zeilenwerte {
 
 // Quantity, net price, price unit and total of one item: the price is never
 // negative (the quantity takes the sign), and with the rounding check a price
-// whose two decimals miss the total gets four, from the total itself.
+// whose two decimals miss the total by what rounding explains, or the factor
+// of the line's formula, gets four, from the total itself. A total that bills
+// other pieces than the line names keeps the price the line holds.
 Zeilenwerte zeilenwerte(const Vorgangszeile& z, const QString& art, bool rundungsprüfung) {
     const Currency summe = geld(z.GesamtPreisNetto).roundHalfUp(2);
     const double liefermenge = z.Liefermenge.value_or(0.0);
@@ -106,7 +109,11 @@ Zeilenwerte zeilenwerte(const Vorgangszeile& z, const QString& art, bool rundung
     const double q = wertVon(w.menge).toDouble();
     if (rundungsprüfung && q != 0) {
         const Currency ergibt = Currency::fromDouble(q * wertVon(w.preis).toDouble() / basis).roundHalfUp(2);
-        if (ergibt != summe)
+        // A cent per unit for the two roundings of the price, and the total's own.
+        const Currency rundung = Currency::fromDouble(0.01 * std::abs(q) / basis) +
+                                 Currency::fromUnits(Rundung05Aktiv ? 500 : 100);
+        const bool erklärt = !z.Formel.trimmed().isEmpty() || (ergibt - summe).abs() <= rundung;
+        if (ergibt != summe && erklärt)
             w.preis = ZUGFeRDBetragFormat(std::abs(summe.toDouble() * basis / q), "0.0000");
     }
     return w;

@@ -3,9 +3,23 @@
 #include "platform/jet/JetError.h"
 #include "posting/BelegVerbuchen.h"
 #include "posting/VorgangVerbuchen.h"
+#include "database/HauptDatenbank.h"
+#include "database/Transaktion.h"
 #include "transactions/BelegSpeichern.h"
+#include "transactions/VorgangDaten.h"
+#include "transactions/ZeilenUebernahme.h"
 
 namespace zarfin {
+
+namespace {
+
+void übernahmenZurücknehmen(const VerbuchteÄnderung& Änderung)
+{
+    RückständeWiederÖffnen(Änderung.GeschlosseneRückstände);
+    LieferscheinmarkenZurücknehmen(Änderung.EingefügteLieferscheine);
+}
+
+} // namespace
 
 void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, Beleg& beleg)
 {
@@ -36,15 +50,27 @@ void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, Beleg& beleg)
     // What the edit changed in the value goes; the stored header stays as it is.
     if (std::optional<Beleg> gespeichert = BelegLaden(beleg.Nummer())) beleg = *gespeichert;
     if (Änderung.ZeilenGeändert && eigenerStand) {
+        database::Transaktion transaktion;
         beleg.zeilen = Änderung.ZeilenSicherung;
         Speicherangaben angaben = AktuelleSpeicherangaben();
         angaben.eingabenGeändert = false;
         const Belegspeicherung e = BelegSpeichern(beleg, angaben);
         if (!e.gespeichert()) throw jet::JetError(e.fehlerNr, e.fehlertext);
+        übernahmenZurücknehmen(Änderung);
+        transaktion.commit();
     }
     // The kept lines come back marked as posted; the other workstation's are not.
     if (Änderung.VerbuchungZurückgenommen)
         (void)BelegVerbuchen(beleg, false, &Änderung.StornoZahlung, &Änderung.StornoExport, eigenerStand);
+    Änderung = {};
+}
+
+void NeueÄnderungVerworfen(VerbuchteÄnderung& Änderung, qint32 nummer)
+{
+    database::Transaktion transaktion;
+    VorgangLöschen(HauptDatenbank, nummer);
+    übernahmenZurücknehmen(Änderung);
+    transaktion.commit();
     Änderung = {};
 }
 

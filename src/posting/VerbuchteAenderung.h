@@ -1,5 +1,7 @@
 // A change of a transaction in the transaction window: its lines are kept when
-// the change starts and put back when a change of them is cancelled; a posted
+// the change starts and put back when a change of them is cancelled, and the
+// back orders it took over and the delivery notes it inserted are offered
+// again with them; a posted
 // transaction's posting is reversed when the change starts and made again when
 // the change is saved or cancelled, and the journal row that comes back keeps
 // the payment sum and the export flag of the one the reversal took away.
@@ -7,6 +9,7 @@
 
 #include "platform/jet/Currency.h"
 #include "transactions/Vorgangszeile.h"
+#include "transactions/GeschlossenerRueckstand.h"
 
 #include <QByteArray>
 #include <vector>
@@ -25,6 +28,10 @@ struct VerbuchteÄnderung {
     std::vector<Vorgangszeile> ZeilenSicherung;
     // Set by whatever stores, deletes or moves a line while the change runs.
     bool ZeilenGeändert = false;
+    // The back orders taken over and the delivery notes inserted while the
+    // change runs: they belong to it.
+    std::vector<GeschlossenerRückstand> GeschlosseneRückstände;
+    std::vector<qint32> EingefügteLieferscheine;
 };
 
 // `beleg` is the transaction as loaded when the change begins. Keeps its lines
@@ -34,12 +41,20 @@ void ÄnderungBeginnen(VerbuchteÄnderung& Änderung, Beleg& beleg);
 // The change ends with these two; each leaves `Änderung` empty for the next.
 // After the changed transaction was saved: posts it again when the change reversed it.
 void ÄnderungGespeichert(VerbuchteÄnderung& Änderung, Beleg& beleg);
-// After the edit was dropped: puts the kept lines back with their marks and
+// After the edit was dropped: puts the kept lines back with their marks, offers
+// the back orders taken over and the notes inserted again (in one database
+// transaction), and
 // posts them again when the change reversed the posting; `beleg` then holds
 // the stored transaction. When another workstation saved the transaction
 // meanwhile, its lines stay and are what is posted again. Throws JetError when
 // the lines cannot be put back.
 void ÄnderungVerworfen(VerbuchteÄnderung& Änderung, Beleg& beleg);
+
+// Dropping a new transaction, stored at "Neu" and never saved: deletes it and
+// offers the back orders it took over and the notes it inserted again, in one
+// database transaction;
+// `Änderung` is empty afterwards. Throws when that fails, and all stays.
+void NeueÄnderungVerworfen(VerbuchteÄnderung& Änderung, qint32 nummer);
 
 // Posts the printed transactions (bookmarks of `Vorgang`) that are not posted yet.
 void GedruckteVorgängeVerbuchen(jet::Recordset& Vorgang, const std::vector<QByteArray>& Druckauswahl);

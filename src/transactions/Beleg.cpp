@@ -4,11 +4,14 @@
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "database/Schema.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/Schema.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/VorgangKopf.h"
+#include "transactions/Zellpruefung.h"
 #include "ui/GridGrundeinstellung.h"
 
 namespace zarfin {
@@ -111,10 +114,22 @@ Zeilenumfeld BelegUmfeld(const Beleg& beleg) {
 
 namespace {
 
+// A text typed into a number or date cell is read by the rule of the window's
+// cells ("5%" is 5); one the field cannot take is refused.
+QVariant getippterWert(const QString& feld, const QVariant& wert) {
+    if (wert.typeId() != QMetaType::QString) return wert;
+    const database::FieldSpec* spalte = database::companySchema().table(QStringLiteral("Vorgangszeilen"))->field(feld);
+    if (!spalte) return wert;
+    const Zellprüfung p = ZelleUmwandeln(feld, int(spalte->type), wert);
+    if (p.Cancel)
+        throw jet::JetError(13, QStringLiteral("Typen unverträglich: \"%1\" ist kein Wert für %2.").arg(wert.toString(), feld));
+    return p.Wert;
+}
+
 // A cell's pass without the totals, so that a line filled cell by cell is
 // totalled once and not once per cell.
 void zelleSetzen(Beleg& beleg, std::size_t zeile, const QString& feld, const QVariant& wert) {
-    ZeilenfeldSetzen(beleg.zeilen.at(zeile), feld, wert);
+    ZeilenfeldSetzen(beleg.zeilen.at(zeile), feld, getippterWert(feld, wert));
     Vorgangszeile bearbeitet = beleg.zeilen[zeile];
     {
         // The pass reads the lines before this one: they are lent to it, not

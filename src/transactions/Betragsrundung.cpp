@@ -4,6 +4,7 @@
 #include "platform/jet/LogError.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace zarfin {
@@ -35,7 +36,11 @@ jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double ein
 }
 
 jet::Currency GeldAusDouble(double wert, int dezimalstellen) {
-    return jet::Currency::fromDouble(wert).roundHalfUp(dezimalstellen);
+    const double faktor = std::pow(10.0, std::clamp(dezimalstellen, 0, 4));
+    // Millionths drop the binary noise (1.005 is held as 1.00499999...); then
+    // one rounding, half away from zero.
+    const double millionstel = std::round(wert * 1e6);
+    return jet::Currency::fromDouble(std::round(millionstel / (1e6 / faktor)) / faktor);
 }
 
 int FormatDezimalstellen(const QString& format, int vorgabe) {

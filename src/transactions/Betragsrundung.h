@@ -1,6 +1,6 @@
 // Rounding and conversion of amounts as documents and postings need them.
 // All amounts are jet::Currency (four decimals); doubles appear only where a
-// percentage or a rate enters, and such a result is held at four decimals first.
+// percentage or a rate enters, and such a result is rounded once.
 #pragma once
 
 #include "platform/jet/Currency.h"
@@ -16,9 +16,10 @@ jet::Currency BetragRunden05(jet::Currency betrag);
 // computed (a unit of 0, an overflow).
 jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double einheit, double kurs);
 
-// A value computed in floating point, first held at four decimals (half to
-// even), then rounded to `dezimalstellen` half away from zero, as formatting it
-// with a number format of that many decimals and reading it back does.
+// A value computed in floating point rounded once to `dezimalstellen` (0 to 4)
+// half away from zero, as formatting it with a number format of that many
+// decimals and reading it back does; beyond the currency's range it throws as
+// jet::Currency::fromDouble does.
 jet::Currency GeldAusDouble(double wert, int dezimalstellen);
 
 // The number of decimals of a number format such as "##,###,##0.00;-##0.00";

@@ -32,9 +32,10 @@ void mengenNegieren(Vorgangszeile& zeile) {
         if (*menge) **menge = -**menge;
 }
 
-// Whether the line bills what its unit price and quantity give. A line whose
-// back order another document took over does not: its Liefermenge was raised
-// to its Bestellmenge while it keeps billing the pieces it delivered.
+// Whether the line bills what its unit price and quantity give. A line stored
+// before a back order's source kept its delivered quantity may not: its
+// Liefermenge was raised to its Bestellmenge while it billed the pieces it
+// delivered.
 bool betragAusMengeUndPreis(const Vorgangszeile& zeile, const std::vector<Vorgangszeile>& vorige,
                             const Berechnungseinstellungen& einstellungen) {
     const QString art = ZeilenartGroß(zeile);

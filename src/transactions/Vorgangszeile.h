@@ -60,8 +60,8 @@ struct Vorgangszeile {
     std::optional<jet::Currency> ArtikelPreisNormalVK; // in the main currency
     bool ZeileVerbucht = false;
     // The user typed Rabatt into this line: later pricing passes keep it
-    // instead of the customer's or supplier's. Held while the line is edited;
-    // the table has no field for it, so a reloaded line carries no mark.
+    // instead of the customer's or supplier's. Stored with the line, so that
+    // it holds after the line is read again or copied.
     bool RabattGetippt = false;
 
     bool operator==(const Vorgangszeile&) const = default;

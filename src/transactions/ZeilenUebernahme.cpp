@@ -107,7 +107,7 @@ int letzteZeilenNr(qint32 vorgang) {
 } // namespace
 
 QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
-                                   bool leereArtikelNr) {
+                                   bool leereArtikelNr, std::vector<qint32>* markiert) {
     const QString zeilenFehler = QStringLiteral("Fehler beim Einfügen der Einzelzeilen!");
     QString stufe = zeilenFehler;
     try {
@@ -151,15 +151,18 @@ QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, 
                                                          "Arbeitsplatz in eine Rechnung übernommen."));
         }
         transaktion.commit();
+        if (markiert && Lieferscheinmodus) markiert->insert(markiert->end(), quellen.cbegin(), quellen.cend());
         return {};
     } catch (const std::exception& fehler) {
         return Vorgangsfehler(stufe, fehler, QStringLiteral("\r\r"));
     }
 }
 
-QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen) {
+QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen,
+                             std::vector<GeschlossenerRückstand>* geschlossen) {
     try {
         database::Transaktion transaktion;
+        std::vector<GeschlossenerRückstand> jetzt;
         int letzte = letzteZeilenNr(ziel);
         const int ersteNeue = letzte + 1;
         jet::Recordset quelle = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
@@ -175,7 +178,10 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
             quelle.Seek(QStringLiteral("="), {vorgangNr, zeilenNr});
             if (quelle.NoMatch()) continue;
             const double bestellt = quelle.value(QStringLiteral("Bestellmenge")).toDouble();
-            const double offen = bestellt - quelle.value(QStringLiteral("Liefermenge")).toDouble();
+            const double geliefert = quelle.value(QStringLiteral("Liefermenge")).toDouble();
+            // Closed meanwhile, or named twice: nothing is outstanding any more.
+            if (!(geliefert < bestellt)) continue;
+            const double offen = bestellt - geliefert;
             neu.AddNew();
             ZeileÜbernehmen(neu, quelle);
             neu.setValue(QStringLiteral("VorgangNr"), ziel);
@@ -184,25 +190,45 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
             neu.setValue(QStringLiteral("Bestellmenge"), offen);
             neu.setValue(QStringLiteral("Liefermenge"), offen);
             neu.Update();
-            // Delivered in full: the line no longer counts as a back order
-            // anywhere. Nothing else of it changes: its amounts, and so its
-            // transaction's totals, stay what it billed.
+            // The outstanding pieces are ordered on the new line now: the source
+            // keeps the pieces it delivered, which it states, bills, posts and
+            // prices again, and no longer counts as a back order anywhere.
             quelle.Edit();
-            quelle.setValue(QStringLiteral("Liefermenge"), bestellt);
+            quelle.setValue(QStringLiteral("Bestellmenge"), geliefert);
             quelle.Update();
+            jetzt.push_back({vorgangNr, zeilenNr, bestellt, geliefert});
         }
         // The new lines came with their source's amounts and are priced from
-        // their unit price and quantity. The lines that were there keep what
-        // they bill: one closed as a back order bills the pieces it delivered
-        // then, not its ordered quantity.
+        // their unit price and quantity; the lines that were there keep theirs.
         jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(ziel), jet::dbOpenDynaset);
         ZeilenNeuBepreisen(zeilen, einstellungen, ersteNeue);
         zeilen.Close();
         transaktion.commit();
+        if (geschlossen) geschlossen->insert(geschlossen->end(), jetzt.begin(), jetzt.end());
         return {};
     } catch (const std::exception& fehler) {
         return Vorgangsfehler(QStringLiteral("Fehler beim Einfügen der Rückstände!"), fehler, QStringLiteral("\r\r"));
     }
+}
+
+void LieferscheinmarkenZurücknehmen(const std::vector<qint32>& markiert) {
+    if (markiert.empty()) return;
+    database::Transaktion transaktion;
+    for (const qint32 nummer : markiert)
+        HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgang SET LSEinfügung = False WHERE Nummer = ? AND LSEinfügung"),
+                               jet::dbFailOnError, {nummer});
+    transaktion.commit();
+}
+
+void RückständeWiederÖffnen(const std::vector<GeschlossenerRückstand>& geschlossen) {
+    if (geschlossen.empty()) return;
+    database::Transaktion transaktion;
+    // A line changed since, or gone, stays as it is now.
+    for (const GeschlossenerRückstand& r : geschlossen)
+        HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgangszeilen SET Bestellmenge = ? WHERE VorgangNr = ? AND "
+                                              "ZeilenNr = ? AND Bestellmenge = ? AND Liefermenge = ?"),
+                               jet::dbFailOnError, {r.Bestellmenge, r.VorgangNr, int(r.ZeilenNr), r.Liefermenge, r.Liefermenge});
+    transaktion.commit();
 }
 
 } // namespace zarfin

@@ -6,12 +6,14 @@
 // and recalculates afterwards, whatever the outcome.
 #pragma once
 
+#include "transactions/GeschlossenerRueckstand.h"
 #include "transactions/VorgangBerechnen.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <exception>
+#include <vector>
 
 namespace zarfin::jet {
 class Recordset;
@@ -63,17 +65,32 @@ QString LieferscheinKopfzeile(const QString& identNr, const QDate& datum);
 // note that another workstation marked meanwhile fails). In copy mode the
 // lines are those ZeilenkopieAbfrage selects, with ZeileVerbucht false. One
 // database transaction; the message of the failed stage, after which nothing
-// stays, or "".
+// stays, or "". The notes marked are appended to `markiert`, so that dropping
+// the edit of `ziel` can offer them again.
 QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
-                                   bool leereArtikelNr);
+                                   bool leereArtikelNr, std::vector<qint32>* markiert = nullptr);
+
+// Takes back the marks of delivery notes inserted into a dropped edit: each
+// note still marked is offered for an invoice again. One database transaction
+// (or the caller's); throws when it fails.
+void LieferscheinmarkenZurücknehmen(const std::vector<qint32>& markiert);
 
 // Takes the back orders "VorgangNr,ZeilenNr;..." over into transaction `ziel`:
 // a new line per back order with the outstanding quantity, after the last
-// line, priced from its unit price; the source line is closed (Liefermenge :=
-// Bestellmenge) and keeps its amounts, as its transaction keeps its totals: it
-// bills what it delivered before. The lines `ziel` had keep their amounts too.
-// Back orders of `ziel` itself and lines gone are passed over. One
-// database transaction; the failure message, after which nothing stays, or "".
-QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen);
+// line, priced from its unit price. The source line is closed by ordering
+// what it delivered (Bestellmenge := Liefermenge): it keeps stating, billing
+// and posting the pieces it delivered, and its amounts and its transaction's
+// totals stay. The lines `ziel` had keep their amounts too. Back orders of
+// `ziel` itself, lines gone and back orders closed (meanwhile, or named twice)
+// are passed over. One database transaction; the failure message, after which
+// nothing stays, or "". What it closed is appended to `geschlossen`, so that
+// dropping the edit of `ziel` can open it again.
+QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen,
+                             std::vector<GeschlossenerRückstand>* geschlossen = nullptr);
+
+// Opens the back orders again that take-overs into a dropped edit closed: each
+// source line still as the take-over left it gets back its ordered quantity.
+// One database transaction (or the caller's); throws when it fails.
+void RückständeWiederÖffnen(const std::vector<GeschlossenerRückstand>& geschlossen);
 
 } // namespace zarfin

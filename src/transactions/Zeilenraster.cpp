@@ -22,7 +22,7 @@ void ZeilenSpaltenVervollständigen(grid::ColumnSet& spalten, bool gespeichert, 
     }
     format("Liefermenge", grid::kFormatTextEvent);
     format("Rabatt", grid::kFormatTextEvent);
-    for (const char* feld : {"RTFText", "ArtikelEinzelGewicht", "ArtikelGesamtGewicht", "Warengruppe"}) {
+    for (const char* feld : {"RTFText", "ArtikelEinzelGewicht", "ArtikelGesamtGewicht", "Warengruppe", "RabattGetippt"}) {
         if (spalten.column(feld)) continue;
         grid::Column c;
         c.dataField = c.caption = QString::fromUtf8(feld);

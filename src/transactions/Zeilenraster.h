@@ -24,8 +24,8 @@ struct Zeilenspalten {
 Zeilenspalten ZeilenspaltenFür(bool BruttoModus);
 
 // Over a preset or a stored layout (`gespeichert`: the formats are set again):
-// the display-text columns, and RTFText, both weights and Warengruppe appended
-// hidden when missing. `formate` are the entries of ZahlenFormate.
+// the display-text columns, and RTFText, both weights, Warengruppe and the
+// typed-discount mark appended hidden when missing. `formate` are the entries of ZahlenFormate.
 void ZeilenSpaltenVervollständigen(grid::ColumnSet& spalten, bool gespeichert, const std::array<QString, 7>& formate);
 
 // The named style of a line kind (compared exactly); "" for the normal style.

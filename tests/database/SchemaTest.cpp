@@ -152,7 +152,7 @@ TEST(Schema, UpgradeFieldsCloseEachTableInUpgradeOrder)
     }
     added["Formulartexte"] += letterTextFields();
     added["Vorgang"] += "LSEinfügung";
-    added["Vorgangszeilen"] += "ZeileVerbucht";
+    added["Vorgangszeilen"] += {"ZeileVerbucht", "RabattGetippt"};
     added["Artikelzugang"] += "SerienNr";
     added["Erlöskonten"].clear(); // created whole in files that lack it
 

@@ -136,6 +136,7 @@ bool Vorlagendatenbank::aktualisieren(jet::Database& db)
     StrukturWährungErgänzen(db, währungsfelderNeu);
     StrukturFormulartexteErgänzen(db);
     StrukturVorgangAnpassen(db);
+    SpäteFelderErgänzen(db);
     // Opening adds the indexes whose fields the steps before brought.
     IndizesErgänzen(db);
     return währungsfelderNeu;

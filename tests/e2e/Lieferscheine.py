@@ -2,9 +2,11 @@
 """The day, part nine: delivery notes and the discount in force. A delivery note
 of article 1 (100,00) with 5 ordered and 3 delivered bills 300,00; a second note
 takes its back order over from the article information ("Rückstände", "Daten
-übernehmen") and bills the 2 pieces, 200,00, while the first still bills its 3
-pieces; both notes in one collective invoice ("SammelRg") bill 500,00 for the 5
-pieces; note 1 converted into a credit note credits the 300,00 it billed. A
+übernehmen") and bills the 2 pieces, 200,00, while the first now orders and
+bills its 3 pieces; "Kalkulieren" with VK + 10 % on the first prices its 3
+pieces, 330,00; both notes in one collective invoice ("SammelRg") bill 530,00
+for the 5 pieces; note 1 converted into a credit note credits the 330,00 it
+billed. A
 line priced for a customer with 10 % discount bills 90,00; the customer changed
 to one without discount and the quantity changed to 2, the line bills 200,00;
 5 % typed into the line and then the quantity 3, it bills 285,00, and so
@@ -44,6 +46,20 @@ def zelle_tippen(tabelle, spalte, text):
     gui.press("Tab")
     gui.settle()
     return zeilen(tabelle)[0]
+
+
+def auswählen(v, a, nummer):
+    """The transaction `nummer` chosen in the overview."""
+    gui.click(gui.find("page tab", "1-Übersicht", root=v))
+    übersicht = gui.wait_for(lambda: next((t for t in gui.find_all("table", root=v, showing=True)
+                                            if t.get_name() != "Einzelpositionen"), None), WARTEN, what="the overview")
+    ident, art = wert(a, "SELECT IdentNr || ':' || Vorgangsart FROM Vorgang WHERE Nummer = ?", nummer).split(":")
+    name = {"L": "Lieferschein"}[art]
+    reihen = zeilen(übersicht)
+    reihe = next((i for i, r in enumerate(reihen) if ident in r.values() and name in " ".join(r.values())), None)
+    prüfen(reihe is not None, "%s %r nicht in der Übersicht: %r" % (name, ident, reihen))
+    gui.click(übersicht.get_table_iface().get_accessible_at(reihe, 1))
+    gui.settle()
 
 
 def liste(wurzel, name):
@@ -90,11 +106,27 @@ def rückstand_übernommen(v, a):
     zweiter = letzter_lieferschein(a)
     prüfen(zeile_des_vorgangs(a, zweiter) == "2.0:2.0:200.0", "Lieferschein 2: %r" % zeile_des_vorgangs(a, zweiter))
     prüfen(summen(a, zweiter) == "200.0:238.0", "Summen des Lieferscheins 2: %r" % summen(a, zweiter))
-    # Closed, and still billing the three pieces it delivered.
-    prüfen(zeile_des_vorgangs(a, erster) == "5.0:5.0:300.0", "Lieferschein 1 danach: %r" % zeile_des_vorgangs(a, erster))
+    # Closed: it orders and bills the three pieces it delivered.
+    prüfen(zeile_des_vorgangs(a, erster) == "3.0:3.0:300.0", "Lieferschein 1 danach: %r" % zeile_des_vorgangs(a, erster))
     prüfen(summen(a, erster) == "300.0:357.0", "Summen des Lieferscheins 1 danach: %r" % summen(a, erster))
 
-    schritt("Beide Lieferscheine in einer Sammel-Rechnung: 500,00 für die 5 Stück")
+    schritt("\"Kalkulieren\" auf Lieferschein 1 mit VK + 10 %: seine 3 Stück zu 110,00")
+    auswählen(v, a, erster)
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    gui.click(knopf(v, "Kalkulieren"))
+    dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Kalkulation Einzelzeilen"), None),
+                          WARTEN, what="the calculation dialog")
+    eingabe(dialog, "Prozentsatz", "10")
+    gui.click(knopf(dialog, "OK"))
+    gui.wait_for(lambda: not any(w.get_name() == "Kalkulation Einzelzeilen" for w in gui.toplevels()), WARTEN,
+                 what="the calculation dialog to close")
+    keine_meldung()
+    speichern(v)
+    prüfen(zeile_des_vorgangs(a, erster) == "3.0:3.0:330.0", "Lieferschein 1 kalkuliert: %r" % zeile_des_vorgangs(a, erster))
+    prüfen(summen(a, erster) == "330.0:392.7", "Summen des kalkulierten Lieferscheins 1: %r" % summen(a, erster))
+
+    schritt("Beide Lieferscheine in einer Sammel-Rechnung: 530,00 für die 5 Stück")
     gui.click(knopf(v, "SammelRg"))
     dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Sammelrechnung erstellen"), None),
                           WARTEN, what="the collective invoice dialog")
@@ -110,26 +142,20 @@ def rückstand_übernommen(v, a):
     gui.dismiss("Nein")
     keine_meldung()
     rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
-    prüfen(summen(a, rechnung) == "500.0:595.0", "Sammel-Rechnung: %r" % summen(a, rechnung))
+    prüfen(summen(a, rechnung) == "530.0:630.7", "Sammel-Rechnung: %r" % summen(a, rechnung))
+    mengen = wert(a, "SELECT group_concat(Liefermenge, ' ') FROM Vorgangszeilen WHERE VorgangNr = ? AND Zeilenart = 'A'",
+                  rechnung)
+    prüfen(mengen == "3.0 2.0", "Mengen der Sammel-Rechnung: %r" % mengen)
 
-    schritt("Lieferschein 1 in eine Gutschrift umgewandelt: sie schreibt die 300,00 gut, die er berechnete")
-    gui.click(gui.find("page tab", "1-Übersicht", root=v))
-    übersicht = gui.wait_for(lambda: next((t for t in gui.find_all("table", root=v, showing=True)
-                                            if t.get_name() != "Einzelpositionen"), None), WARTEN, what="the overview")
-    ident = wert(a, "SELECT IdentNr FROM Vorgang WHERE Nummer = ?", erster)
-    reihen = zeilen(übersicht)
-    reihe = next((i for i, r in enumerate(reihen) if ident in r.values() and "Lieferschein" in " ".join(r.values())),
-                 None)
-    prüfen(reihe is not None, "Lieferschein 1 (%r) nicht in der Übersicht: %r" % (ident, reihen))
-    gui.click(übersicht.get_table_iface().get_accessible_at(reihe, 1))
-    gui.settle()
+    schritt("Lieferschein 1 in eine Gutschrift umgewandelt: sie schreibt die 330,00 gut, die er berechnete")
+    auswählen(v, a, erster)
     gui.click(knopf(v, "Umwandeln"))
     time.sleep(1)
     gui.press("g")
     gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == "Gutschrift", WARTEN, what="the credit note")
     keine_meldung()
     gutschrift = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'G'")
-    prüfen(zeile_des_vorgangs(a, gutschrift) == "-5.0:-5.0:-300.0" and summen(a, gutschrift) == "-300.0:-357.0",
+    prüfen(zeile_des_vorgangs(a, gutschrift) == "-3.0:-3.0:-330.0" and summen(a, gutschrift) == "-330.0:-392.7",
            "Gutschrift: %r, %r" % (zeile_des_vorgangs(a, gutschrift), summen(a, gutschrift)))
 
 
@@ -162,8 +188,15 @@ def kundenwechsel(v, a):
 
 
 def lieferscheine(quelle, arbeit):
-    # The column preset with the line discount ("Kompakt mit Rabatt"), as the workstation keeps it.
-    a = einrichten(quelle, arbeit, lambda ordner: ini_eintragen(ordner, "Vorgangsmaske", {"SpaltenAufbau": "3"}))
+    # The column preset with the line discount ("Kompakt mit Rabatt"), as the workstation keeps it,
+    # and the small calculation ("Reduzierte Vorgangs-Kalkulation").
+    def vorbereiten(ordner):
+        ini_eintragen(ordner, "Vorgangsmaske", {"SpaltenAufbau": "3"})
+        with firma(ordner) as db:
+            db.execute("DELETE FROM Einstellungen WHERE Einstellung = 'VorgangsKalkulationKlein'")
+            db.execute("INSERT INTO Einstellungen (Einstellung, Wert) VALUES ('VorgangsKalkulationKlein', '1')")
+
+    a = einrichten(quelle, arbeit, vorbereiten)
     with firma(a) as db:
         db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, ArtikelRabatt) VALUES ('2', 'Schmidt Bau', 'K', 10)")
     gui.click(gui.find("push button", "Vorgang"))

@@ -1,5 +1,6 @@
 #include "transactions/Betragsrundung.h"
 #include "Zeilen.h"
+#include "platform/jet/JetError.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,20 @@ TEST(BetragUmrechnen, ConvertsForeignAmountsToHundredthsAndLeavesOthers) {
     EXPECT_EQ(BetragUmrechnen(geld("10.0049"), false, 3, 1), geld("10.0049"));
     EXPECT_EQ(BetragUmrechnen(geld("10"), true, 0, 1), Currency());
     EXPECT_EQ(BetragUmrechnen(geld("900000000000"), true, 0.0001, 1), Currency());
+}
+
+TEST(GeldAusDouble, RoundsOnceHalfAwayFromZero) {
+    const struct {
+        double wert;
+        int stellen;
+        const char* erwartet;
+    } fälle[] = {
+        {0.014999, 2, "0.01"}, {-0.014999, 2, "-0.01"}, {0.00015, 2, "0"},    {1.005, 2, "1.01"},   {-1.005, 2, "-1.01"},
+        {2.675, 2, "2.68"},    {1.23455, 4, "1.2346"},  {1.5, 0, "2"},        {-2.5, 0, "-3"},      {0.3333333, 4, "0.3333"},
+        {1.004999, 2, "1.00"}, {123456.785, 2, "123456.79"}, {0.1 + 0.2, 2, "0.30"},
+    };
+    for (const auto& f : fälle) EXPECT_EQ(GeldAusDouble(f.wert, f.stellen), geld(f.erwartet)) << f.wert << " " << f.stellen;
+    EXPECT_THROW(GeldAusDouble(1e16, 2), jet::JetError);
 }
 
 TEST(FormatDezimalstellen, CountsTheDecimalsOfThePositiveSection) {

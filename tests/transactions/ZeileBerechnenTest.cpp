@@ -39,6 +39,8 @@ TEST(ZeileBerechnen, AmountsFromQuantityFormulaPriceUnitAndVatKey) {
         {"0.05 credit", "A", -1, "", {}, "10.03", Zeilenspalte::EinzelPreis, false, true, 1, 2, "10.03", "11.94", "-10.05", "-11.95"},
         // Totals are rounded by the amount format, prices by the price format.
         {"four price decimals", "A", 3, "", {}, "0.3333", Zeilenspalte::EinzelPreis, false, false, 1, 4, "0.3333", "0.3966", "1.00", "1.19"},
+        // 1 m at 1.4999 per 100 m is 0.014999: rounded once, not to 0.0150 first.
+        {"one rounding", "A", 1, "", 100, "1.4999", Zeilenspalte::PreisProMenge, false, false, 1, 4, "1.4999", "1.7849", "0.01", "0.01"},
         {"no unit price", "A", 3, "", {}, nullptr, Zeilenspalte::Liefermenge, false, false, 1, 2, nullptr, nullptr, nullptr, nullptr},
     };
     for (const auto& f : fälle) {

@@ -132,13 +132,15 @@ TEST_F(Rückstände, NeueZeileÜberDieOffeneMengeUndQuelleGeschlossen) {
     EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"1", "1", "5", "2"}));
     EXPECT_EQ(spalte(1, "GesamtPreisNetto"), (QStringList{"1", "2", "30", "4"})) << "priced for what is delivered now";
 
-    // Closed: delivered as ordered. Posted or not, a source keeps billing
-    // what it delivered before: its amounts and totals stay.
-    EXPECT_EQ(spalte(2, "Liefermenge"), QStringList{"10"});
+    // Closed: it orders what it delivered. Posted or not, a source keeps
+    // billing what it delivered before: its amounts and totals stay.
+    EXPECT_EQ(spalte(2, "Bestellmenge"), QStringList{"4"});
+    EXPECT_EQ(spalte(2, "Liefermenge"), QStringList{"4"});
     EXPECT_EQ(spalte(2, "GesamtPreisNetto"), QStringList{"20"});
     EXPECT_DOUBLE_EQ(kopf(2, "GesamtNetto").toDouble(), 20);
     EXPECT_DOUBLE_EQ(kopf(2, "GesamtBrutto").toDouble(), 23.8);
-    EXPECT_EQ(spalte(3, "Liefermenge"), QStringList{"3"});
+    EXPECT_EQ(spalte(3, "Bestellmenge"), QStringList{"1"});
+    EXPECT_EQ(spalte(3, "Liefermenge"), QStringList{"1"});
     EXPECT_EQ(spalte(3, "GesamtPreisNetto"), QStringList{"2"});
     EXPECT_DOUBLE_EQ(kopf(3, "GesamtNetto").toDouble(), 2);
     EXPECT_EQ(spalte(1, "Liefermenge").size(), 4);

@@ -32,9 +32,9 @@ TEST(Zeilenraster, ErgänztFehlendeSpaltenVerborgenUndSetztFormate) {
     for (const grid::ColumnSet* s : {&spalten, &gespeichert}) {
         EXPECT_EQ(s->column("Liefermenge")->numberFormat, grid::kFormatTextEvent);
         EXPECT_EQ(s->column("Rabatt")->numberFormat, grid::kFormatTextEvent);
-        ASSERT_EQ(s->columns.size(), 8);
+        ASSERT_EQ(s->columns.size(), 9);
         EXPECT_TRUE(s->column("Warengruppe")->visible);
-        for (const char* feld : {"RTFText", "ArtikelEinzelGewicht", "ArtikelGesamtGewicht"})
+        for (const char* feld : {"RTFText", "ArtikelEinzelGewicht", "ArtikelGesamtGewicht", "RabattGetippt"})
             EXPECT_FALSE(s->column(feld)->visible) << feld;
         EXPECT_EQ(s->column("ArtikelGesamtGewicht")->numberFormat, "###,##0.000");
     }

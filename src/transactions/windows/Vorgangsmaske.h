@@ -22,7 +22,6 @@
 #include "transactions/Zeilenraster.h"
 #endif
 
-#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -348,19 +347,13 @@ private:
     void LastschriftExportieren(bool nachfragen);
     bool Fehlermeldung(const QString& text, const std::exception& fehler) const;
     // Deletes the new transaction stored at "Neu" and never saved; tells the user when it stays.
-    void NeuenVorgangEntfernen(int nummer) const;
+    void NeuenVorgangEntfernen(int nummer);
     // Logs a failed step of the line grid, which then goes on.
     void Protokollieren(const char* wo, const std::exception& fehler) const;
     int Spalte(const QString& feld) const;
     int NächsteZeilenNr() const;
     QString SpaltenFeld(int spalte) const;
     Vorgangszeile ZeileImGrid() const;
-    // The bookmark of the row in edit; empty for a new row.
-    QByteArray ZeileInArbeit() const;
-    // The lines whose discount the user typed, by bookmark (empty: the new row
-    // in edit). The table has no field for the mark: it lasts while the lines
-    // stay loaded.
-    QSet<QByteArray> GetippteRabatte;
     void ZeileInsGrid(const Vorgangszeile& vorher, const Vorgangszeile& nachher);
     // Both throw when a stored line cannot be read: a partial list would let a
     // save or a pass drop the lines it missed.

@@ -124,9 +124,9 @@ void Vorgangsmaske::Schließen() {
     BearbeitungVerwerfen();
 }
 
-void Vorgangsmaske::NeuenVorgangEntfernen(int nummer) const {
+void Vorgangsmaske::NeuenVorgangEntfernen(int nummer) {
     try {
-        VorgangLöschen(HauptDatenbank, nummer);
+        NeueÄnderungVerworfen(Buchungsänderung, nummer);
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("Vorgangsmaske.NeuenVorgangEntfernen"), fehler);
         dialogs::message(NeuerVorgangBleibtMeldung(fehler));
@@ -223,6 +223,8 @@ void Vorgangsmaske::Neu() {
         return Speichern();
     }
     if (!RechtPrüfen(46)) return;
+    // A new document's edit is its own: nothing an earlier one kept carries over.
+    Buchungsänderung = {};
     bars::Tool* tool = WerkzeugBand->tool("Neu");
     tool->enabled = false;
     EreignisseAktiv = false;

@@ -108,7 +108,7 @@ void Vorgangsmaske::LieferscheineEinfügen(bool Lieferscheinmodus) {
     try {
         anfrage.RecSet.setBookmark(*zeichen);
         meldung = ZeilenAusVorgängenEinfügen(nummer, {anfrage.RecSet.value("Nummer").toInt()}, Lieferscheinmodus,
-                                             XPDesignPrüfung);
+                                             XPDesignPrüfung, &Buchungsänderung.EingefügteLieferscheine);
     } catch (const std::exception& fehler) {
         meldung = Vorgangsfehler("Fehler beim Einfügen der Einzelzeilen!", fehler, "\r\r");
     }

@@ -107,14 +107,6 @@ void Vorgangsmaske::ZeilenbereichAufbauen() {
         ZeilenGeändert = true;
         if (EreignisseAktiv && !ZeilenImportLäuft) VorgangBerechnen(false);
     });
-    // A new line's typed discount goes with the record it was stored as.
-    connect(TDBGrid2, &G::AfterInsert, this, [this] {
-        grid::GridModel* modell = TDBGrid2->model();
-        if (!modell->source() || modell->recordCount() == 0) return;
-        const QByteArray neu = modell->source()->bookmark(modell->recordCount() - 1);
-        GetippteRabatte.remove(neu);
-        if (GetippteRabatte.remove({})) GetippteRabatte.insert(neu);
-    });
     connect(TDBGrid2, &G::AfterDelete, this, [this] {
         ZeilenGeändert = true;
         if (EreignisseAktiv) VorgangBerechnen(true);
@@ -168,7 +160,6 @@ void Vorgangsmaske::VorgangszeilenLaden() {
         const QVariant nummer = Kopfwert("Nummer");
         if (nummer.isNull()) return;
         Data2 = HauptDatenbank.OpenRecordset(ZeilenAbfrage(nummer.toInt()), jet::dbOpenDynaset);
-        GetippteRabatte.clear();
         // The grid keeps its columns when its recordset changes.
         TDBGrid2->setRecordset(Data2);
     } catch (const std::exception& fehler) {
@@ -226,13 +217,6 @@ Vorgangszeile Vorgangsmaske::ZeileImGrid() const {
         const int spalte = Spalte(feld);
         return spalte < 0 ? QVariant() : TDBGrid2->columnValue(spalte);
     });
-}
-
-QByteArray Vorgangsmaske::ZeileInArbeit() const {
-    const grid::GridModel* modell = TDBGrid2->model();
-    const qint64 zeile = modell->editRow() >= 0 ? modell->editRow() : TDBGrid2->currentRow();
-    if (zeile < 0 || zeile == modell->addNewRow() || !modell->source()) return {};
-    return modell->source()->bookmark(zeile);
 }
 
 void Vorgangsmaske::ZeileInsGrid(const Vorgangszeile& vorher, const Vorgangszeile& nachher) {
@@ -329,9 +313,7 @@ void Vorgangsmaske::TDBGrid2_AfterColUpdate(int ColIndex) {
     if (!EreignisseAktiv || !VorgangInBearbeitung) return;
     const QString feld = SpaltenFeld(ColIndex);
     const Vorgangszeile vorher = ZeileImGrid();
-    const QByteArray satz = ZeileInArbeit();
     Vorgangszeile zeile = vorher;
-    zeile.RabattGetippt = GetippteRabatte.contains(satz);
     bool geändert = false;
     try {
         geändert = ZeileNachSpalte(zeile, feld, ArtikelNrListe, Umfeld());
@@ -341,8 +323,6 @@ void Vorgangsmaske::TDBGrid2_AfterColUpdate(int ColIndex) {
         dialogs::message(jet::errorMessage(ZeilenFehlerText, fehler));
         return;
     }
-    if (zeile.RabattGetippt) GetippteRabatte.insert(satz);
-    else GetippteRabatte.remove(satz);
     EreignisseAktiv = false;
     ZeileInsGrid(vorher, zeile);
     EreignisseAktiv = true;
@@ -350,7 +330,6 @@ void Vorgangsmaske::TDBGrid2_AfterColUpdate(int ColIndex) {
 }
 
 void Vorgangsmaske::TDBGrid2_OnAddNew() {
-    GetippteRabatte.remove({});
     if (ZeilenImportLäuft) return;
     Vorgangszeile neu;
     NeueZeileVorbelegen(neu, Zeilenvorgabe("VorgabeUSt"), Zeilenvorgabe("VorgabeProvision"));

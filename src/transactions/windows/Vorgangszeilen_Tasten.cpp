@@ -387,7 +387,8 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
     if (!VorgangInBearbeitung) return;
     TDBGrid2->cancelUpdate();
     const QString fehler = zarfin::RückständeÜbernehmen(Kopfwert("Nummer").toInt(), Rückstände,
-                                                        AktuelleBerechnungseinstellungen());
+                                                        AktuelleBerechnungseinstellungen(),
+                                                        &Buchungsänderung.GeschlosseneRückstände);
     if (fehler.isEmpty()) ZeilenGeändert = true;
     else dialogs::message(fehler);
     // The lines as stored, the new ones priced from their unit price; then the totals.

@@ -229,6 +229,24 @@ TEST_F(Cii, Positionsformen) {
     EXPECT_EQ(XmlWerte(ohne, "ram:SpecifiedTradeProduct/ram:Name"), (QStringList{"ART-100", "Position2"}));
 }
 
+// The rounding check mends the price by what rounding explains; a line that
+// bills other pieces than it names (5 named, 300.00 billed at 100.00, as a
+// back order's source was once stored) keeps the price it holds.
+TEST_F(Cii, PreisWieDieZeileIhnHält) {
+    const qint32 nummer = neueRechnung();
+    const auto zeile = [&](double menge, double einzel, double gesamt) {
+        HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Bestellmenge = ?, Liefermenge = ?, EinzelPreisNetto = ?, "
+                               "GesamtPreisNetto = ? WHERE VorgangNr = ?",
+                               jet::dbFailOnError, {menge, menge, einzel, gesamt, nummer});
+        const QByteArray x = xml(nummer, "2.1");
+        return XmlWert(x, "ram:BilledQuantity") + " " + XmlWert(x, "ram:ChargeAmount") + " " +
+               XmlWert(x, "ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount");
+    };
+    EXPECT_EQ(zeile(5, 100, 300), "5.00 100.00 300.00");
+    EXPECT_EQ(zeile(3, 100, 300), "3.00 100.00 300.00");
+    EXPECT_EQ(zeile(3, 0.3333, 1), "3.00 0.3333 1.00");
+}
+
 // An invoice is 380; a credit note 381 with what the buyer gets back as
 // positive amounts (the database keeps them negative); another kind, such as
 // a quote, gets no e-invoice and an old file at the path goes.

@@ -9,7 +9,10 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/SlowCommits.h"
 #include "support/VollerDatenträger.h"
+#include "platform/jet/JetError.h"
 #include "transactions/BelegSpeichern.h"
+#include "transactions/ZeilenImportUebernahme.h"
+#include "transactions/ZeilenUebernahme.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -94,6 +97,80 @@ TEST_F(Belegwert, ArtikelzeilenAufEinmalWieEinzelnGetippt) {
     EXPECT_EQ(aufEinmal.kopf, einzeln.kopf);
     EXPECT_DOUBLE_EQ(aufEinmal.summen.GesamtNetto.toDouble(), 200 + 50 + 50);
     EXPECT_EQ(aufEinmal.zeilen[2].Bezeichnung, "Artikel A7");
+}
+
+// A discount typed into a line ("5%" read as the window reads it) holds at the
+// next quantity after the line is read again, whichever way: 3 x 100.00 less
+// 5 % is 285.00, where the customer's 10 % would give 270.00.
+TEST_F(Belegwert, GetippterRabattHältNachJedemWiederlesen) {
+    Schreibauftrag auftrag{2, "Kunden", "OPKontoNr", {}, true};
+    StammsatzSpeichern(HauptDatenbank, {{"OPKontoNr", "K10"}, {"Suchname", "Rabattkunde"}, {"ArtikelRabatt", 10}},
+                       auftrag);
+    const auto neu = [](const char* art) {
+        Beleg b = BelegNeu(art, urheber());
+        KundeInBelegÜbernehmen(b, "K10");
+        return b;
+    };
+    const auto gespeichert = [](Beleg& b) {
+        EXPECT_TRUE(BelegSpeichern(b).gespeichert());
+        return b.Nummer();
+    };
+    // 2 delivered of `bestellt`, the discount typed, stored.
+    const auto getippt = [&](const char* art, double bestellt) {
+        Beleg b = neu(art);
+        ArtikelzeilenAnfügen(b, {{"A19", 2, {}, bestellt}});
+        ZelleSetzen(b, 0, "Rabatt", "5%");
+        EXPECT_EQ(b.zeilen[0].GesamtPreisNetto, jet::Currency::fromDouble(190));
+        EXPECT_THROW(ZelleSetzen(b, 0, "Rabatt", "fünf"), jet::JetError);
+        EXPECT_EQ(b.zeilen[0].GesamtPreisNetto, jet::Currency::fromDouble(190)) << "a refused value changes nothing";
+        return gespeichert(b);
+    };
+    // Each way gives the document that holds the line read again, and the line's index.
+    const struct {
+        const char* weg;
+        std::function<std::pair<qint32, std::size_t>()> lesen;
+    } wege[] = {
+        {"gespeichert und geladen", [&] { return std::pair{getippt("R", 2), std::size_t(0)}; }},
+        {"Rückstand übernommen",
+         [&] {
+             const qint32 quelle = getippt("L", 5);
+             Beleg ziel = neu("L");
+             const qint32 nummer = gespeichert(ziel);
+             EXPECT_EQ(RückständeÜbernehmen(nummer, QString::number(quelle) + ",1", AktuelleBerechnungseinstellungen()), "");
+             return std::pair{nummer, std::size_t(0)};
+         }},
+        {"Einfügen LS",
+         [&] {
+             const qint32 schein = getippt("L", 2);
+             Beleg rechnung = neu("R");
+             const qint32 nummer = gespeichert(rechnung);
+             EXPECT_EQ(ZeilenAusVorgängenEinfügen(nummer, {schein}, true, false), "");
+             return std::pair{nummer, std::size_t(1)};
+         }},
+        {"Kalkulieren",
+         [&] {
+             Beleg b = *BelegLaden(getippt("R", 2));
+             ZeilenNeuBepreisen(b.zeilen, AktuelleBerechnungseinstellungen());
+             BepreisteZeilenSpeichern(b.Nummer(), b.zeilen);
+             return std::pair{b.Nummer(), std::size_t(0)};
+         }},
+        {"Artikel-Import",
+         [&] {
+             const qint32 nummer = getippt("R", 2);
+             ImportzeilenAnfügen(*BelegLaden(nummer), {ImportZeile{"A7", "", 1, std::nullopt, 1}}, 2);
+             return std::pair{nummer, std::size_t(0)};
+         }},
+    };
+    for (const auto& w : wege) {
+        SCOPED_TRACE(w.weg);
+        const auto [nummer, index] = w.lesen();
+        Beleg b = *BelegLaden(nummer);
+        ASSERT_LT(index, b.zeilen.size());
+        EXPECT_TRUE(b.zeilen[index].RabattGetippt);
+        ZelleSetzen(b, index, "Liefermenge", 3);
+        EXPECT_EQ(b.zeilen[index].GesamtPreisNetto, jet::Currency::fromDouble(285));
+        EXPECT_FLOAT_EQ(b.zeilen[index].Rabatt.value_or(0), 5);
+    }
 }
 
 TEST_F(Belegwert, GespeichertWieGeladenUndÄnderungErsetztDieZeilen) {

@@ -7,12 +7,17 @@
 #include "database/FirmenEinstellungen.h"
 #include "support/Einfuegesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "pricing/Blattrechnung.h"
+#include "pricing/Einzelzeilen.h"
+#include "posting/BelegVerbuchen.h"
+#include "posting/VerbuchteAenderung.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Sammelrechnung.h"
 #include "transactions/VorgangKopieren.h"
 #include "transactions/ZeilenUebernahme.h"
 
 #include <QDate>
+#include <functional>
 
 namespace zarfin::test {
 namespace {
@@ -163,9 +168,9 @@ TEST_F(Sammelrechnung, FehlerBeimDrittenScheinLässtNichtsZurück) {
     EXPECT_EQ(HauptArbeitsbereich.TransactionLevel(), 0);
 }
 
-// A back order taken over into a second note: the first note bills the three
-// pieces it delivered, through a later recalculation too, and both notes in
-// one invoice bill the five pieces once.
+// A back order taken over into a second note: the first note orders and bills
+// the three pieces it delivered, through a later recalculation too, and both
+// notes in one invoice bill the five pieces once.
 TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
     Beleg erster, zweiter;
     ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}}));
@@ -180,7 +185,7 @@ TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
     const auto ersterBleibt = [&](const char* wann, double netto, double brutto) {
         EXPECT_EQ(zeilen("SELECT Bestellmenge, Liefermenge, GesamtPreisNetto, GesamtPreisBrutto "
                          "FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = " + QString::number(erster.Nummer())),
-                  QStringList{"5|5|300|357"})
+                  QStringList{"3|3|300|357"})
             << wann;
         EXPECT_DOUBLE_EQ(kopf(erster.Nummer(), "GesamtNetto").toDouble(), netto) << wann;
         EXPECT_DOUBLE_EQ(kopf(erster.Nummer(), "GesamtBrutto").toDouble(), brutto) << wann;
@@ -216,9 +221,10 @@ TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
 }
 
 // The note whose back order was taken over, converted into a credit note:
-// its closed line credits the three pieces it billed, not the five ordered,
-// and so does the invoice made back from the credit note; an ordinary line is
-// priced from its negated quantity.
+// its closed line credits the three pieces it billed, and so does the invoice
+// made back from the credit note, also where the line was stored with the
+// five ordered as delivered; an ordinary line is priced from its negated
+// quantity.
 TEST_F(Sammelrechnung, GutschriftDesQuellbelegsSchreibtGutWasErBerechnete) {
     Beleg erster, zweiter;
     ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}, {"A7", 2}}));
@@ -235,8 +241,12 @@ TEST_F(Sammelrechnung, GutschriftDesQuellbelegsSchreibtGutWasErBerechnete) {
         return neu.nummer;
     };
     const qint32 gutschrift =
-        umwandeln(erster.Nummer(), false, 5, {"-5|-5|-300|-357", "|-2|-25|-26.75"}, -325, -383.75);
-    umwandeln(gutschrift, true, 1, {"5|5|300|357", "|2|25|26.75"}, 325, 383.75);
+        umwandeln(erster.Nummer(), false, 5, {"-3|-3|-300|-357", "|-2|-25|-26.75"}, -325, -383.75);
+    umwandeln(gutschrift, true, 1, {"3|3|300|357", "|2|25|26.75"}, 325, 383.75);
+    // A source stored before it kept its delivered quantity: 5 of 5, billing 300.00.
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Bestellmenge = 5, Liefermenge = 5 WHERE ZeilenNr = 1 AND "
+                           "VorgangNr = " + QString::number(erster.Nummer()));
+    umwandeln(erster.Nummer(), false, 5, {"-5|-5|-300|-357", "|-2|-25|-26.75"}, -325, -383.75);
 }
 
 // Totals beyond the currency's range stop the run like a failed store.
@@ -299,6 +309,125 @@ TEST(Sammelrechnungsliste, FilterUndBereicheAlsBedingung) {
     }
     EXPECT_EQ(BereichsdatumPrüfen("1.12.26"), "01.12.2026");
     EXPECT_EQ(BereichsdatumPrüfen("32.12.2026"), std::nullopt);
+}
+
+// The source of a back order taken over, 5 ordered and 3 delivered of A19 at
+// 100.00 beside 2 x A7: whatever prices its lines again prices its 3 pieces.
+TEST_F(Sammelrechnung, RückstandsquelleWirdFürIhreGeliefertenStückeNeuBepreist) {
+    using Zeilen = std::vector<Vorgangszeile>;
+    const struct {
+        const char* fall;
+        std::function<void(Zeilen&)> preise;
+        const char* a19;
+    } fälle[] = {
+        {"VK + 0 %", [](Zeilen& z) { EinzelzeilenKalkulieren(z, Einzelzeilenregel::VKPlusProzent, 0, false, 2); }, "3|3|300"},
+        {"VK + 10 %", [](Zeilen& z) { EinzelzeilenKalkulieren(z, Einzelzeilenregel::VKPlusProzent, 10, false, 2); }, "3|3|330"},
+        {"Kalkulationsblatt",
+         [](Zeilen& z) {
+             Blattrechnung blatt(2, 2);
+             blatt.Füllen(BlattzeilenLesen(z));
+             BlattpreiseÜbernehmen(z, blatt, AktuelleBerechnungseinstellungen());
+         },
+         "3|3|300"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(f.fall);
+        Beleg erster, zweiter;
+        ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}, {"A7", 2}}));
+        erster = *BelegLaden(erster.Nummer());
+        f.preise(erster.zeilen);
+        ZeilenNeuBepreisen(erster.zeilen, AktuelleBerechnungseinstellungen());
+        BepreisteZeilenSpeichern(erster.Nummer(), erster.zeilen);
+        EXPECT_EQ(zeilen("SELECT Bestellmenge, Liefermenge, GesamtPreisNetto FROM Vorgangszeilen WHERE ZeilenNr = 1 "
+                         "AND VorgangNr = " + QString::number(erster.Nummer())),
+                  QStringList{f.a19});
+    }
+}
+
+// Both notes billed in one invoice: it states 3 and 2 pieces, keeps 500.00
+// through "Kalkulieren", and posting it takes 5 pieces from stock; the source
+// posted and reversed gives back the 3 it took. A back order taken over once
+// is passed over the next time.
+TEST_F(Sammelrechnung, RückstandWirdEinmalGeliefertGebuchtUndÜbernommen) {
+    BestandsVerbuchungAktiv = UmsatzVerbuchungAktiv = true;
+    Beleg erster, zweiter;
+    ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}}));
+    const auto artikel = [] { return zeilen("SELECT Bestand, UmsatzinStück FROM Artikel WHERE Nummer = 'A19'"); };
+    erster = *BelegLaden(erster.Nummer());
+    ASSERT_TRUE(BelegVerbuchen(erster, false).istErledigt());
+    EXPECT_EQ(artikel(), QStringList{"7|3"});
+    erster = *BelegLaden(erster.Nummer());
+    ASSERT_TRUE(BelegVerbuchen(erster, true).istErledigt());
+    EXPECT_EQ(artikel(), QStringList{"10|0"});
+
+    const QString quelle = QString::number(erster.Nummer()) + ",1";
+    ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), quelle + ";" + quelle, AktuelleBerechnungseinstellungen()), "");
+    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = " + QString::number(zweiter.Nummer())), 1);
+
+    const Rechnungslauf lauf = SammelrechnungenErzeugen({erster.Nummer(), zweiter.Nummer()}, angaben());
+    ASSERT_EQ(lauf.rechnungen.size(), 1) << lauf.meldung.toStdString();
+    const QString rechnung = QString::number(lauf.rechnungen[0]);
+    const QString artikelzeilen = "SELECT Liefermenge, EinzelPreisNetto, GesamtPreisNetto FROM Vorgangszeilen WHERE "
+                                  "Zeilenart = 'A' AND VorgangNr = " + rechnung + " ORDER BY ZeilenNr";
+    EXPECT_EQ(zeilen(artikelzeilen), (QStringList{"3|100|300", "2|100|200"}));
+    Beleg sammel = *BelegLaden(lauf.rechnungen[0]);
+    EinzelzeilenKalkulieren(sammel.zeilen, Einzelzeilenregel::VKPlusProzent, 0, false, 2);
+    ZeilenNeuBepreisen(sammel.zeilen, AktuelleBerechnungseinstellungen());
+    BelegBerechnen(sammel);
+    ASSERT_TRUE(BelegSpeichern(sammel).gespeichert());
+    EXPECT_EQ(zeilen(artikelzeilen), (QStringList{"3|100|300", "2|100|200"}));
+    EXPECT_DOUBLE_EQ(kopf(lauf.rechnungen[0], "GesamtNetto").toDouble(), 500);
+    ASSERT_TRUE(BelegVerbuchen(sammel, false).istErledigt());
+    EXPECT_EQ(artikel(), QStringList{"5|5"});
+}
+
+// The take-over belongs to the edit of the document that takes it: dropping a
+// new one, or the change of a stored one, opens the back order again; a
+// delivery note inserted into a dropped invoice is offered again.
+TEST_F(Sammelrechnung, VerworfeneÜbernahmeÖffnetDenRückstandWieder) {
+    Beleg erster, zweiter;
+    ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}}));
+    const QString quelle = "SELECT Bestellmenge, Liefermenge FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = " +
+                           QString::number(erster.Nummer());
+    const QString paar = QString::number(erster.Nummer()) + ",1";
+    // The take-over of the fixture was no edit's: it stays.
+    ASSERT_EQ(zeilen(quelle), QStringList{"3|3"});
+    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Bestellmenge = 5 WHERE VorgangNr = " + QString::number(erster.Nummer()));
+
+    VerbuchteÄnderung neu;
+    Beleg dritter = BelegNeu("L", urheber());
+    KundeInBelegÜbernehmen(dritter, "K1");
+    ASSERT_TRUE(BelegSpeichern(dritter).gespeichert());
+    ASSERT_EQ(RückständeÜbernehmen(dritter.Nummer(), paar, AktuelleBerechnungseinstellungen(), &neu.GeschlosseneRückstände), "");
+    EXPECT_EQ(zeilen(quelle), QStringList{"3|3"});
+    NeueÄnderungVerworfen(neu, dritter.Nummer());
+    EXPECT_EQ(zeilen(quelle), QStringList{"5|3"});
+    EXPECT_EQ(anzahl("Vorgang", "Nummer = " + QString::number(dritter.Nummer())), 0);
+    EXPECT_TRUE(neu.GeschlosseneRückstände.empty());
+
+    VerbuchteÄnderung rechnungNeu;
+    Beleg rechnung = BelegNeu("R", urheber());
+    KundeInBelegÜbernehmen(rechnung, "K1");
+    ASSERT_TRUE(BelegSpeichern(rechnung).gespeichert());
+    ASSERT_EQ(ZeilenAusVorgängenEinfügen(rechnung.Nummer(), {erster.Nummer()}, true, false,
+                                         &rechnungNeu.EingefügteLieferscheine),
+              "");
+    EXPECT_TRUE(kopf(erster.Nummer(), "LSEinfügung").toBool());
+    NeueÄnderungVerworfen(rechnungNeu, rechnung.Nummer());
+    EXPECT_FALSE(kopf(erster.Nummer(), "LSEinfügung").toBool());
+    EXPECT_EQ(anzahl("Vorgang", LieferscheinBedingung("K1") + " AND Nummer = " + QString::number(erster.Nummer())), 1);
+
+    VerbuchteÄnderung änderung;
+    zweiter = *BelegLaden(zweiter.Nummer());
+    ÄnderungBeginnen(änderung, zweiter);
+    ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), paar, AktuelleBerechnungseinstellungen(),
+                                   &änderung.GeschlosseneRückstände),
+              "");
+    änderung.ZeilenGeändert = true;
+    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = " + QString::number(zweiter.Nummer())), 2);
+    ÄnderungVerworfen(änderung, zweiter);
+    EXPECT_EQ(zeilen(quelle), QStringList{"5|3"});
+    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = " + QString::number(zweiter.Nummer())), 1);
 }
 
 } // namespace

@@ -454,7 +454,8 @@ TEST_F(Fenster, ProgrammEndeWährendDerBearbeitungFragtUndBleibtAufWunschOffen) 
 
 // The line button of an article line opens the article information through the
 // command registry; the back orders marked there come back and are appended,
-// priced for what they deliver now.
+// priced for what they deliver now, and their sources order what they
+// delivered. A take-over in a change that is dropped is undone with it.
 TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     const auto zeile = [](int vorgang, int nr, double bestellt, double geliefert, double preis) {
         HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bestellmenge, "
@@ -464,6 +465,12 @@ TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     };
     zeile(1, 1, 1, 1, 5);
     zeile(2, 1, 10, 4, 5);
+    zeile(3, 1, 3, 1, 5);
+    const auto quelle = [](int vorgang) {
+        jet::Recordset rs = HauptDatenbank.OpenRecordset(
+            QString("SELECT Bestellmenge, Liefermenge FROM Vorgangszeilen WHERE VorgangNr = %1").arg(vorgang), jet::dbOpenSnapshot);
+        return QString("%1|%2").arg(rs.value(0).toDouble()).arg(rs.value(1).toDouble());
+    };
     MDIForm1 haupt;
     Vorgangsmaske* w = ersterVorgangInÄnderung(haupt);
     ASSERT_TRUE(w);
@@ -488,8 +495,19 @@ TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     EXPECT_EQ(zeilen, (QStringList{"1|1|1|5", "2|6|6|30"}));
     EXPECT_EQ(w->TDBGrid2->model()->recordCount(), 2);
     EXPECT_TRUE(w->ZeilenGeändert);
+    EXPECT_EQ(quelle(2), "4|4");
     w->ActiveBar21_ToolClick("Neu");
     EXPECT_DOUBLE_EQ(w->Data1Vorgang.value("GesamtNetto").toDouble(), 35);
+
+    w->ActiveBar21_ToolClick("Ändern");
+    ASSERT_TRUE(w->VorgangInBearbeitung);
+    w->RückständeÜbernehmen("3,1");
+    EXPECT_EQ(quelle(3), "1|1");
+    EXPECT_EQ(w->TDBGrid2->model()->recordCount(), 3);
+    w->BearbeitungVerwerfen();
+    EXPECT_EQ(quelle(3), "3|1");
+    EXPECT_EQ(quelle(2), "4|4");
+    EXPECT_EQ(w->TDBGrid2->model()->recordCount(), 2);
 }
 
 // The line button "Provisionsschlüssel" and F5 in a key column hand the keys

@@ -256,8 +256,8 @@ TEST_F(Zeilengrid, NachKundenwechselRechnetDieZeileMitDemRabattDesNeuenKunden) {
 }
 
 // A discount typed into a line stays with it through later quantities, also
-// after the line was stored and after a change of customer; a new line takes
-// the customer's again.
+// after the line was stored, after a change of customer and after the lines
+// were read again; a new line takes the customer's again.
 TEST_F(Zeilengrid, GetippterRabattBleibtDerZeileBeiDerNächstenMenge) {
     ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, ArtikelRabatt) VALUES ('K10', 'Rabattkunde', 10)");
     ausführen("INSERT INTO Kunden (OPKontoNr, Suchname, ArtikelRabatt) VALUES ('K0', 'Ohne Rabatt', 0)");
@@ -300,6 +300,12 @@ TEST_F(Zeilengrid, GetippterRabattBleibtDerZeileBeiDerNächstenMenge) {
     mengeTippen(1, "2");
     gespeichert(20);
     EXPECT_DOUBLE_EQ(w.Summen.GesamtNetto.toDouble(), 48.5);
+    kundeTippen("K10");
+    w.VorgangszeilenLaden();
+    mengeTippen(0, "4");
+    gespeichert(38);
+    mengeTippen(1, "3");
+    gespeichert(27);
 }
 
 TEST_F(Zeilengrid, ZeileVerlassenPerPfeilOderKlickSchreibtSieEinmalVollständig) {
