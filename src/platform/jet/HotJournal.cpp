@@ -2,6 +2,7 @@
 
 #include "platform/jet/FileAccess.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/Folder.h"
 #include "platform/system/Permissions.h"
 
 #include <QFile>
@@ -44,14 +45,17 @@ struct Judged {
     uid_t databaseOwner;
     gid_t databaseGroup;
     std::string databaseAcl;
+    // Who was in which group (system::accountsStamp()).
+    std::string accounts;
     JournalWriters writers;
 
     bool same(const struct stat& journal, std::string_view journalAcl, const struct stat& database,
-              std::string_view stored) const {
+              std::string_view stored, std::string_view accountsNow) const {
         return mode == journal.st_mode && owner == journal.st_uid && group == journal.st_gid &&
                databaseDevice == database.st_dev && databaseInode == database.st_ino &&
                databaseMode == database.st_mode && databaseOwner == database.st_uid &&
-               databaseGroup == database.st_gid && acl == journalAcl && databaseAcl == stored;
+               databaseGroup == database.st_gid && acl == journalAcl && databaseAcl == stored &&
+               accounts == accountsNow;
     }
 };
 
@@ -67,10 +71,11 @@ JournalWriters journalWriters(int fd, const struct stat& journal, const struct s
     const std::optional<std::string> journalAcl = fd >= 0 ? storedAcl(fd, {}) : std::nullopt;
     const std::optional<std::string> databaseAcl = fd >= 0 ? storedAcl(-1, path) : std::nullopt;
     const bool comparable = journalAcl && databaseAcl;
+    std::string accounts = comparable ? system::accountsStamp() : std::string();
     if (comparable) {
         std::lock_guard lock(judgedMutex);
         const auto it = judged.find(id);
-        if (it != judged.end() && it->second.same(journal, *journalAcl, database, *databaseAcl))
+        if (it != judged.end() && it->second.same(journal, *journalAcl, database, *databaseAcl, accounts))
             return it->second.writers;
     }
     JournalWriters writers;
@@ -84,7 +89,7 @@ JournalWriters journalWriters(int fd, const struct stat& journal, const struct s
     judged.insert_or_assign(id,
                             Judged{journal.st_mode, journal.st_uid, journal.st_gid, *journalAcl,
                                    database.st_dev, database.st_ino, database.st_mode, database.st_uid,
-                                   database.st_gid, *databaseAcl, writers});
+                                   database.st_gid, *databaseAcl, std::move(accounts), writers});
     return writers;
 }
 
@@ -115,6 +120,22 @@ QByteArray superJournalRecord(int fd, off_t size) {
 
 bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path) {
     return system::trustedOwner(user) || user == database.st_uid || system::mayWrite(user, database, path);
+}
+
+bool mayRemoveName(const system::Folder& folder, const struct stat& info) {
+    struct stat home {};
+    const uid_t user = ::geteuid();
+    return ::fstat(folder.handle(), &home) == 0 && ::faccessat(folder.handle(), ".", W_OK | X_OK, AT_EACCESS) == 0 &&
+           (!(home.st_mode & S_ISVTX) || user == 0 || user == info.st_uid || user == home.st_uid);
+}
+
+QString nameRemovers(const system::Folder& folder, const struct stat& info) {
+    struct stat home {};
+    const QString owner = system::userNameOf(info.st_uid);
+    if (::fstat(folder.handle(), &home) == 0 && (home.st_mode & S_ISVTX) && home.st_uid != 0 && home.st_uid != info.st_uid)
+        return QStringLiteral("root, der Benutzer „%1“, dem er gehört, oder der Eigentümer des Ordners „%2“")
+            .arg(owner, system::userNameOf(home.st_uid));
+    return QStringLiteral("root oder der Benutzer „%1“, dem er gehört,").arg(owner);
 }
 
 bool isSuperJournalName(const QByteArray& name) {

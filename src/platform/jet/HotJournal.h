@@ -11,6 +11,10 @@
 #include <QString>
 #include <sys/stat.h>
 
+namespace zarfin::system {
+class Folder;
+}
+
 namespace zarfin::jet::detail {
 
 // The largest super-journal read. It lists the journals of one commit, each a name of at
@@ -22,6 +26,12 @@ inline constexpr long long kLargestSuperJournal = 65536;
 // leads to it) may be its journal: one whose owner may change the database anyway (this
 // user, root, the database's owner, or one whom its bits or ACL let write it).
 bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path);
+
+// Whether this user may remove the name `info` shows from `folder`: he may write in
+// it, and where its sticky bit keeps each name its owner's, owns the name or the folder.
+bool mayRemoveName(const system::Folder& folder, const struct stat& info);
+// Who may remove it, for messages ("root oder der Benutzer „b“, dem er gehört,").
+QString nameRemovers(const system::Folder& folder, const struct stat& info);
 
 // Who may write a file under a database's journal name, measured against the database.
 struct JournalWriters {

@@ -739,15 +739,6 @@ void shareJournal(const char* name, int fd) {
     logUnshared(QFile::decodeName(name), error);
 }
 
-// Whether this user may remove the name `info` shows from `folder`: he may write in
-// it, and where its sticky bit keeps each name its owner's, owns the name or the folder.
-bool removable(const system::Folder& folder, const struct stat& info) {
-    struct stat home {};
-    const uid_t user = ::geteuid();
-    return ::fstat(folder.handle(), &home) == 0 && ::faccessat(folder.handle(), ".", W_OK | X_OK, AT_EACCESS) == 0 &&
-           (!(home.st_mode & S_ISVTX) || user == 0 || user == info.st_uid || user == home.st_uid);
-}
-
 // Removes what stands under the journal's name `name` and was found no journal to
 // write in, where the folder lets this user: no transaction is in it while this one
 // holds the write lock. Its owner learns from the log where it went. False where it stays.
@@ -804,16 +795,6 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
     return SQLITE_OK;
 }
 
-// Who may remove the name `info` shows from `folder`, for messages.
-QString removers(const system::Folder& folder, const struct stat& info) {
-    struct stat home {};
-    const QString owner = system::userNameOf(info.st_uid);
-    if (::fstat(folder.handle(), &home) == 0 && (home.st_mode & S_ISVTX) && home.st_uid != 0 && home.st_uid != info.st_uid)
-        return QStringLiteral("root, der Benutzer „%1“, dem er gehört, oder der Eigentümer des Ordners „%2“")
-            .arg(owner, system::userNameOf(home.st_uid));
-    return QStringLiteral("root oder der Benutzer „%1“, dem er gehört,").arg(owner);
-}
-
 QString refusedJournalAt(const QString& path) {
     QString part;
     const system::Folder folder = folderOf(QFile::encodeName(path).constData(), &part);
@@ -856,7 +837,7 @@ QString refusedJournalAt(const QString& path) {
                               "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
             .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
     // Another user's name that holds no transaction: the next save removes it (openJournal()).
-    if (!S_ISDIR(info.st_mode) && removable(folder, info)) return {};
+    if (!S_ISDIR(info.st_mode) && mayRemoveName(folder, info)) return {};
     const QString wider =
         writers.wider.isEmpty()
             ? QString()
@@ -866,7 +847,7 @@ QString refusedJournalAt(const QString& path) {
                "angelegt hat, oder in eine, die dieser Benutzer schreiben darf und die nur schreiben darf, "
                "wer die Datenbank ändern darf, und kann den Namen nicht entfernen. Bis %4 ihn entfernt, "
                "lässt sich in der Datenbank nichts speichern; lesen lässt sie sich weiter.")
-        .arg(path, folder.describe(part), wider, removers(folder, info));
+        .arg(path, folder.describe(part), wider, nameRemovers(folder, info));
 }
 
 // Tells where a journal could not be opened because another user put a name of
