@@ -2,6 +2,7 @@
 
 #include "platform/jet/Errors.h"
 #include "platform/jet/FileAccess.h"
+#include "platform/jet/Beside.h"
 #include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/ReadLease.h"
@@ -189,12 +190,12 @@ bool databaseOf(const char* database, struct stat* info, QByteArray* path) {
 }
 
 // Who may write the file `info` shows, open on `fd` (-1: its owner alone is judged),
-// beside the database `database` (journalWriters()); where the database cannot be
+// beside the database `database` (writersBeside()); where the database cannot be
 // looked at, only a file of a trusted owner passes.
-JournalWriters writersOf(int fd, const struct stat& info, const char* database) {
+Writers writersOf(int fd, const struct stat& info, const char* database) {
     struct stat file {};
     QByteArray path;
-    if (databaseOf(database, &file, &path)) return journalWriters(fd, info, file, path);
+    if (databaseOf(database, &file, &path)) return writersBeside(fd, info, file, path);
     return {system::trustedOwner(info.st_uid), {}};
 }
 
@@ -206,7 +207,7 @@ JournalWriters writersOf(int fd, const struct stat& info, const char* database) 
 bool mayBeJournal(const struct stat& info, int fd, const char* database) noexcept {
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
     try {
-        const JournalWriters writers = writersOf(fd, info, database);
+        const Writers writers = writersOf(fd, info, database);
         return writers.ownerMayChange && writers.wider.isEmpty();
     } catch (...) {  // logged by caught()
         caught("JournalVfs.open", SQLITE_CANTOPEN);
@@ -802,7 +803,7 @@ QString refusedJournalAt(const QString& path) {
     if (!folder.stat(part, &info)) return {};
     const QByteArray database = QFile::encodeName(path).chopped(8);
     const int handle = S_ISREG(info.st_mode) ? folder.open(part, O_PATH) : -1;
-    JournalWriters writers;
+    Writers writers;
     if (handle >= 0 && ::fstat(handle, &info) == 0) {
         writers = writersOf(handle, info, database.constData());
         ::close(handle);
@@ -1189,7 +1190,7 @@ bool journalShareable(const QString& database) {
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return true;
     forgetJournalAccess(info);
-    forgetJournalWriters(info);
+    forgetWritersBeside(info);
     if (const QString why = unshareableJournal(path, info); !why.isEmpty()) {
         logIgnored(QStringLiteral("Journal ") + database,
                    std::runtime_error(("Das Journal wird nach jeder Transaktion gelöscht, damit kein Benutzer am "

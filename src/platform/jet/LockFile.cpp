@@ -1,8 +1,8 @@
 #include "platform/jet/LockFile.h"
 
+#include "platform/jet/Beside.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/FileAccess.h"
-#include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
@@ -140,14 +140,6 @@ int makeLockFile(const QByteArray& path, const QByteArray& database) {
     return fd;
 }
 
-// Whether this user may make the lock file: one who may not change the database would
-// make a file nobody else takes for it (untrustedLockFile()).
-bool mayMakeLockFile(const QByteArray& database) {
-    struct stat file {};
-    return ::stat(database.constData(), &file) != 0 || file.st_uid == ::geteuid() ||
-           system::mayWrite(::geteuid(), file, database);
-}
-
 // The lock file for reading and writing, made where it is missing and this user may
 // make it; -1 with errno where neither can be. One that an older version left with the
 // umask's bits gets the database's access from its owner.
@@ -275,24 +267,7 @@ int replaceStale(const QByteArray& path, const QByteArray& database) {
     return -1;
 }
 
-// Why the file open on `fd` under the lock file's name `path` is no lock file of the
-// database: its owner may not change the database, or somebody may write it who may not
-// (the journal's rule, journalWriters()). The lock file carries every session's gate and
-// record locks: such a user could grant himself what others hold, or hide them. German,
-// naming the file and describing it with its owner; empty where it is the lock file.
-QString untrustedLockFile(int fd, const QByteArray& path, const QByteArray& database) {
-    struct stat info {}, file {};
-    if (::fstat(fd, &info) != 0) return {};
-    JournalWriters writers{system::trustedOwner(info.st_uid), {}};
-    if (::stat(database.constData(), &file) == 0) writers = journalWriters(fd, info, file, database);
-    if (writers.ownerMayChange && writers.wider.isEmpty()) return {};
-    const QString described = QFile::decodeName(path) + QStringLiteral(" ist ") + system::describeStat(info, {});
-    return described + (writers.ownerMayChange
-                            ? QStringLiteral(": %1 darf sie schreiben, aber die Datenbank nicht ändern.").arg(writers.wider)
-                            : QStringLiteral(": Ihr Eigentümer darf die Datenbank nicht ändern."));
-}
-
-// Removes the name of the untrusted file open on `fd` (`why`: untrustedLockFile()) where
+// Removes the name of the untrusted file open on `fd` (`why`: foreignLockFile()) where
 // the folder lets this user, whoever holds it; logged. False where it stays.
 bool removeUntrusted(int fd, const QByteArray& path, const QString& why) {
     QString name;
@@ -413,7 +388,7 @@ void LockFile::open(const QString& databasePath, bool exclusive, bool readOnly, 
         if (!writable) fd_ = openLock(path_, O_RDONLY);
         // A file that is no lock file of the database goes where the folder lets it, and
         // the opening starts over; else it is refused.
-        if (const QString why = fd_ >= 0 ? untrustedLockFile(fd_, path_, database) : QString(); !why.isEmpty()) {
+        if (const QString why = fd_ >= 0 ? foreignLockFile(fd_, path_, database) : QString(); !why.isEmpty()) {
             if (!removeUntrusted(fd_, path_, why) || attempt >= kGateTries) refuseUntrusted(fd_, path_, database, why);
             ::close(fd_);
             fd_ = -1;
