@@ -117,6 +117,26 @@ protected:
             db.Close();
         });
     }
+    // a opens the company file into `db` where it is not open yet, and saves.
+    Outcome openAndSave(std::optional<Database>& db) {
+        return as(users->a, [&] {
+            if (!db) db = ws().OpenDatabase(path);
+            db->Execute("UPDATE Kunden SET Name = 'Zahlung' WHERE KdNr = '1'");
+        });
+    }
+    // a's large transaction on a connection of its own with a small cache (after `first`,
+    // where given): its pages spill into the company file before it ends.
+    Outcome spill(std::optional<detail::Connection>& raw, const QString& first = {}) {
+        return as(users->a, [&] {
+            raw.emplace(path, SQLITE_OPEN_READWRITE);
+            detail::exec(raw->db(), "PRAGMA cache_size = 10");
+            detail::exec(raw->db(), "BEGIN IMMEDIATE");
+            if (!first.isEmpty()) detail::exec(raw->db(), first);
+            detail::exec(raw->db(),
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                         "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
+        });
+    }
     int umsatz() {
         Database db = ws().OpenDatabase(path);
         const int value = db.OpenRecordset("SELECT Umsatz FROM Kunden WHERE KdNr = '1'").value(0).toInt();
@@ -702,7 +722,6 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
         Zuweisen(folder->pfad(), 0, users->team, c.folder);
         Zuweisen(path, users->a.uid, users->team, c.way == Way::Careless ? 0640 : 0660);
         std::optional<Database> db;
-        const auto save = [&] { db->Execute("UPDATE Kunden SET Name = 'Zahlung' WHERE KdNr = '1'"); };
         if (c.way == Way::Crash) {
             Helper a(path, users->a, 022);
             EXPECT_EQ(a.ask("open shared"), "ok");
@@ -712,13 +731,7 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
             EXPECT_EQ(a.ask("crash 7 plain"), "ok");
             EXPECT_EQ(a.ask("commit"), "") << "a's commit ends before its pages reach the file";
         } else {
-            ASSERT_EQ(as(users->a,
-                         [&] {
-                             db = ws().OpenDatabase(path);
-                             save();
-                         })
-                          .number,
-                      0);
+            ASSERT_EQ(openAndSave(db).number, 0);
             ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
         }
         if (c.way == Way::Careless) {
@@ -726,7 +739,7 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
                 AlsBenutzer a(users->a, 022);
                 ASSERT_EQ(::chmod(name.constData(), 0666), 0);
             }
-            EXPECT_EQ(as(users->a, save).number, 0);
+            EXPECT_EQ(openAndSave(db).number, 0);
             struct stat info {};
             ASSERT_EQ(::stat(name.constData(), &info), 0);
             EXPECT_EQ(info.st_mode & 07777, 0640u)
@@ -771,19 +784,7 @@ TEST_F(ColleaguesJournalTest, ARollbackReadsNoJournalAReaderMayWrite) {
     Zuweisen(path, users->a.uid, users->team, 0640);
     const QByteArray changed = journalOf(999);
     std::optional<detail::Connection> raw;
-    ASSERT_EQ(as(users->a,
-                 [&] {
-                     raw.emplace(path, SQLITE_OPEN_READWRITE);
-                     detail::exec(raw->db(), "PRAGMA cache_size = 10");
-                     detail::exec(raw->db(), "BEGIN IMMEDIATE");
-                     detail::exec(raw->db(), "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
-                     detail::exec(
-                         raw->db(),
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                         "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
-                 })
-                  .number,
-              0);
+    ASSERT_EQ(spill(raw, "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'").number, 0);
     {
         AlsBenutzer a(users->a, 022);
         ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
@@ -877,18 +878,7 @@ TEST_F(ColleaguesJournalTest, AFoldersDefaultAclGivesTheTeamNeitherJournalNorLoc
     ASSERT_EQ(as(users->a, [&] { db->Close(); }).number, 0);
 
     std::optional<detail::Connection> raw;
-    ASSERT_EQ(as(users->a,
-                 [&] {
-                     raw.emplace(path, SQLITE_OPEN_READWRITE);
-                     detail::exec(raw->db(), "PRAGMA cache_size = 10");
-                     detail::exec(raw->db(), "BEGIN IMMEDIATE");
-                     detail::exec(
-                         raw->db(),
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                         "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
-                 })
-                  .number,
-              0);
+    ASSERT_EQ(spill(raw).number, 0);
     EXPECT_FALSE(writableByB(journal));
     EXPECT_EQ(as(users->a,
                  [&] {
@@ -919,17 +909,10 @@ TEST_F(ColleaguesJournalTest, AReaderWhoJoinsTheGroupWhileTheFileIsOpenGetsNoPag
     Zuweisen(folder->pfad(), 0, users->team, 02770);
     Zuweisen(path, users->a.uid, *g, 0660);
     std::optional<Database> db;
-    const auto save = [&] { db->Execute("UPDATE Kunden SET Name = 'Zahlung' WHERE KdNr = '1'"); };
-    ASSERT_EQ(as(users->a,
-                 [&] {
-                     db = ws().OpenDatabase(path);
-                     save();
-                 })
-                  .number,
-              0);
+    ASSERT_EQ(openAndSave(db).number, 0);
     ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
     Zuweisen(path, users->a.uid, *g, 0640);
-    ASSERT_EQ(as(users->a, save).number, 0) << "nobody else in the group may write the journal";
+    ASSERT_EQ(openAndSave(db).number, 0) << "nobody else in the group may write the journal";
     ASSERT_TRUE(zarfin::test::GruppeMitGenau({"zarfin_a", "zarfin_b"}, &why)) << why.toStdString();
     Unixbenutzer member = users->b;
     member.gruppen.push_back(*g);
