@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zarfin {
 namespace {
@@ -119,12 +120,22 @@ void kopfLesen(MaskenKopfSatz& kopf, const QString& allgemeines) {
 }
 
 // Whether the bytes are a mask text as the program writes it: text, "[Allgemeines]"
-// first (blanks and line ends before it aside). Nothing at all is one too: it holds
-// nothing to lose.
+// first (blanks and line ends before it aside). An empty file is none: the program
+// never writes one, and the engine's lock file is empty until a number is drawn.
 bool istMaskentext(const QByteArray& bytes) {
     if (bytes.contains('\0')) return false;
-    const QByteArray text = bytes.trimmed();
-    return text.isEmpty() || text.left(13).toLower() == "[allgemeines]";
+    return bytes.trimmed().left(13).toLower() == "[allgemeines]";
+}
+
+// Whether a session holds the regular file at `datei`: a lock file or a copy in the
+// making is never a mask file, whatever it holds.
+bool gehalten(const QString& datei) {
+    QString verweigert;
+    const int fd = system::openToRead(datei, &verweigert);
+    if (fd < 0) return false;
+    const bool gehalten = system::heldOpen(fd);
+    ::close(fd);
+    return gehalten;
 }
 
 // What stands under the user mask file's path: nothing (a new mask), or a mask file,
@@ -140,6 +151,8 @@ QString keineMaskendatei(const QString& dateiname, const QString& pfad, QByteArr
     // A database of ours is not even opened: closing its descriptor would drop the engine's locks.
     if (system::isOpenDatabase(info)) {
         art = QStringLiteral("eine Datenbank, die Zarfin gerade geöffnet hat");
+    } else if (S_ISREG(info.st_mode) && gehalten(datei)) {
+        art = QStringLiteral("eine Datei, die eine Sitzung gerade geöffnet hält");
     } else {
         QString verweigert;
         if (S_ISREG(info.st_mode) && system::readWhole(datei, kDateiGrenze, bytes, &verweigert) && istMaskentext(*bytes))

@@ -3,7 +3,8 @@
 program saves into the company file unpacks into a whole file with every save
 confirmed before it; a colleague's link under a database's name is left out and
 named, and a restore of an archive without a whole database is refused. A second program on the same company file meets the first
-one's lock and loses nothing; while a colleague holds a
+one's lock and loses nothing; a third one through a hard link of the company file
+is refused, naming it, while the first one's change is saved; while a colleague holds a
 read lock on the lock file's guard of number tickets, "Neu" answers within
 seconds with the lock message and works again once he lets go. On a small disk
 that fills while a quote is typed, F9 names the full disk at once and stores
@@ -457,6 +458,35 @@ def nur_lesbare_platte(arbeit, platte):
     prüfen(beenden(programm), "der Arbeitsplatz auf schreibgeschützter Platte endet nicht")
 
 
+def über_eine_harte_verknüpfung(quelle, arbeit, a, erster, w1):
+    """A workstation that opens the company file through a second name of it (a hard
+    link) is refused, naming the file's two names; the first one's change is kept."""
+    schritt("Ein Arbeitsplatz über eine harte Verknüpfung der Firmendatei wird abgewiesen, kein Text geht verloren")
+    c = os.path.join(arbeit, "Verknüpft")
+    programmordner(quelle, c)
+    verknüpfung = os.path.join(c, "VERKNÜPFT.MDB")
+    os.link(os.path.join(a, "ZARFIN.MDB"), verknüpfung)
+    try:
+        steuern(erster)
+        gui.click(knopf(w1, "Ändern"))
+        eingabe(w1, "Adresse 5", "Tor 4")
+        dritter = zweites_programm(c, verknüpfung, "program6")
+        gui._s["app_pid"] = dritter.pid
+        abgewiesen = meldung()
+        prüfen("hat 2 Namen" in abgewiesen["text"], "die Verknüpfung wird nicht genannt: %r" % abgewiesen)
+        # Its box may lie under the first program's windows: the refused workstation is ended.
+        dritter.terminate()
+        dritter.wait(WARTEN)
+        steuern(erster)
+        gui.click(knopf(w1, "Speichern<F9>"))
+        knopf(w1, "Neu<F9>")
+        keine_meldung()
+    finally:
+        os.remove(verknüpfung)
+    prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 4",
+           "die Änderung des ersten Platzes ging verloren")
+
+
 def arbeitsplätze(quelle, arbeit):
     a = einrichten(quelle, arbeit)
     erster = gui._s["app_pid"]
@@ -494,6 +524,7 @@ def arbeitsplätze(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
            "eine Änderung ging verloren")
+    über_eine_harte_verknüpfung(quelle, arbeit, a, erster, w1)
     neu_bei_gehaltenem_nummernwächter(a, w1)
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")

@@ -287,8 +287,8 @@ TEST_F(MaskenDatei, AStoredNameIsAFileInTheMaskFolderNeverAPath) {
 }
 
 // b stores as the customers' user mask the name of a file in the mask folder that is
-// no mask: a's other company file (0600), the company file a's program has open, his
-// own note. a's program neither reads nor replaces it: the built-in mask is shown and
+// no mask: a's other company file (0600), the company file a's program has open and its
+// lock file (empty until a number is drawn), his own note and an empty file of his. a's program neither reads nor replaces it: the built-in mask is shown and
 // the save refused, each naming the stored name, the file and its owner; every file
 // stays as it was and the open company file goes on working. b's real mask file is
 // read and replaced as ever.
@@ -308,6 +308,7 @@ TEST_F(MaskenDatei, AStoredNameOfAFileThatIsNoMaskIsNeitherReadNorReplaced) {
     test::Zuweisen(andere, benutzer->a.uid, benutzer->a.gruppe, 0600);
     test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
     ASSERT_TRUE(test::SchreibenAls(benutzer->b, ordner->datei("Notiz.TXT"), "Notiz von b"));
+    ASSERT_TRUE(test::SchreibenAls(benutzer->b, ordner->datei("Leer.TXT"), ""));
     const QByteArray maske = "[Allgemeines]\r\nKunde;0\r\n\r\n[Elemente]\r\nEingabe;Name\r\n";
     ASSERT_TRUE(test::SchreibenAls(benutzer->b, ordner->datei("MaskeKunden0001.TXT"), maske.toStdString()));
     const auto bytes = [](const QString& datei) {
@@ -326,7 +327,11 @@ TEST_F(MaskenDatei, AStoredNameOfAFileThatIsNoMaskIsNeitherReadNorReplaced) {
     jet::Database offen = HauptArbeitsbereich.OpenDatabase(firma);
     const struct {
         QString name, eigner;
-    } fälle[] = {{"ANDERE.MDB", "zarfin_a"}, {"FIRMA.MDB", "zarfin_a"}, {"Notiz.TXT", "zarfin_b"}};
+    } fälle[] = {{"ANDERE.MDB", "zarfin_a"},
+                 {"FIRMA.MDB", "zarfin_a"},
+                 {"FIRMA.ldb", "zarfin_a"},
+                 {"Notiz.TXT", "zarfin_b"},
+                 {"Leer.TXT", "zarfin_b"}};
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.name.toStdString());
         const QString datei = ordner->datei(f.name);

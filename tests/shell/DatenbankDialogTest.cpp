@@ -25,9 +25,11 @@ namespace {
 
 // The message about `datei`, which another workstation has open, after `was`.
 QString anderswoGeöffnet(const QString& datei, const QString& was) {
+    const QFileInfo name(datei);
     return "Die Datei\r\r" + datei + "\r\r" + was + "\r\rNr: 3356\rBeschreibung: Die Datenbank '" + datei +
            "' ist von einem anderen Benutzer geöffnet und kann nicht exklusiv oder nicht neben einer exklusiven "
-           "Sitzung geöffnet werden.";
+           "Sitzung geöffnet werden.\n\nDie Sperre liegt in ihrer Sperrdatei\n" + name.absolutePath() + '/' +
+           name.completeBaseName() + ".ldb.";
 }
 
 struct DatenbankDatei : test::OffeneFirma {

@@ -128,7 +128,8 @@ TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFil
     const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.message, "Die Datenbank '" + daten + "ZARFIN.MDB' ist von einem anderen Benutzer geöffnet und "
-                              "kann nicht exklusiv oder nicht neben einer exklusiven Sitzung geöffnet werden.\r\r"
+                              "kann nicht exklusiv oder nicht neben einer exklusiven Sitzung geöffnet werden.\n\n"
+                              "Die Sperre liegt in ihrer Sperrdatei\n" + daten + "ZARFIN.ldb.\r\r"
                               "Es wurde keine Datei verändert.");
     EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), datenbank);
     EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "geändert");

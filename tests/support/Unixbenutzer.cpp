@@ -110,6 +110,17 @@ std::optional<Unixbenutzer> GruppengastEinrichten(const Benutzerkreis& kreis, QS
     return std::nullopt;
 }
 
+std::optional<gid_t> GruppeMitGenau(const QStringList& mitglieder, QString* grund) {
+    QLockFile sperre(sperrdatei());
+    if (!gesperrt(sperre, grund)) return std::nullopt;
+    QString fehler = ::getgrnam("zarfin_g") ? QString() : ausführen("groupadd", {"zarfin_g"});
+    if (fehler.isEmpty()) fehler = ausführen("gpasswd", {"--members", mitglieder.join(','), "zarfin_g"});
+    const group* gruppe = ::getgrnam("zarfin_g");
+    if (fehler.isEmpty() && gruppe) return gruppe->gr_gid;
+    *grund = fehler.isEmpty() ? QStringLiteral("die Gruppe zarfin_g fehlt") : fehler;
+    return std::nullopt;
+}
+
 void UnixbenutzerOderÜberspringen(std::optional<Benutzerkreis>& benutzer, std::optional<GeteilterOrdner>& ordner) {
     QString grund;
     benutzer = UnixbenutzerEinrichten(&grund);
@@ -175,12 +186,20 @@ void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte) {
         ADD_FAILURE() << name.constData() << " kann nicht zugewiesen werden";
 }
 
-void AclSetzen(const QString& pfad, const QString& text) {
+namespace {
+
+void aclSetzen(const QString& pfad, const QString& text, acl_type_t art) {
     acl_t acl = acl_from_text(text.toLatin1().constData());
-    if (!acl || acl_set_file(QFile::encodeName(pfad).constData(), ACL_TYPE_ACCESS, acl) != 0)
+    if (!acl || acl_set_file(QFile::encodeName(pfad).constData(), art, acl) != 0)
         ADD_FAILURE() << pfad.toStdString() << " kann die ACL " << text.toStdString() << " nicht erhalten";
     if (acl) acl_free(acl);
 }
+
+} // namespace
+
+void AclSetzen(const QString& pfad, const QString& text) { aclSetzen(pfad, text, ACL_TYPE_ACCESS); }
+
+void StandardAclSetzen(const QString& pfad, const QString& text) { aclSetzen(pfad, text, ACL_TYPE_DEFAULT); }
 
 std::string LesenAls(const Unixbenutzer& benutzer, const QString& pfad) {
     AlsBenutzer als(benutzer, 022);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <optional>
@@ -34,6 +35,11 @@ std::optional<Benutzerkreis> UnixbenutzerEinrichten(QString* grund);
 // so that this group, which lists no member, holds another user than c. None, with
 // the reason in *grund, where it cannot be made.
 std::optional<Unixbenutzer> GruppengastEinrichten(const Benutzerkreis& kreis, QString* grund);
+
+// The group zarfin_g, made when missing, with `mitglieder` (names) as its only members,
+// as an administrator sets it while the program runs. Its id; none, with the reason in
+// *grund, where it cannot be set.
+std::optional<gid_t> GruppeMitGenau(const QStringList& mitglieder, QString* grund);
 
 class GeteilterOrdner;
 // For a fixture's SetUp: the users and a folder they share, or the test skipped
@@ -83,6 +89,8 @@ void Zuweisen(const QString& pfad, uid_t eigner, gid_t gruppe, mode_t rechte);
 // Gives the file or folder the access ACL of `text` ("u::rwx,u:zarfin_b:rwx,g::r-x,m::rwx,o::r-x");
 // a failure fails the test.
 void AclSetzen(const QString& pfad, const QString& text);
+// The same for the default ACL of the folder `pfad`, which its new files inherit.
+void StandardAclSetzen(const QString& pfad, const QString& text);
 
 // What the user reads in the file, or "nicht lesbar".
 std::string LesenAls(const Unixbenutzer& benutzer, const QString& pfad);

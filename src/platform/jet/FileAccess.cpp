@@ -1,6 +1,7 @@
 #include "platform/jet/FileAccess.h"
 
 #include "platform/system/FileAccess.h"
+#include "platform/system/Permissions.h"
 
 #include <acl/libacl.h>
 #include <algorithm>
@@ -53,14 +54,17 @@ struct JournalAccess {
     gid_t databaseGroup;
     // The database's access ACL as stored: an entry removed changes neither bits nor owner.
     std::string databaseAcl;
+    // Who was in which group (system::accountsStamp()): whether the owner is in the database's.
+    std::string accounts;
     uid_t madeOwner;
     gid_t madeGroup;
     TakenAccess took;
 
-    bool fits(const struct stat& database, std::string_view acl, const struct stat& made) const {
+    bool fits(const struct stat& database, std::string_view acl, std::string_view accountsNow,
+              const struct stat& made) const {
         return databaseMode == database.st_mode && databaseOwner == database.st_uid &&
-               databaseGroup == database.st_gid && databaseAcl == acl && madeOwner == made.st_uid &&
-               madeGroup == made.st_gid;
+               databaseGroup == database.st_gid && databaseAcl == acl && accounts == accountsNow &&
+               madeOwner == made.st_uid && madeGroup == made.st_gid;
     }
 };
 
@@ -79,7 +83,7 @@ bool giveAccess(int fd, const struct stat& made, const TakenAccess& given) {
         calls.fchown(fd, given.owner != made.st_uid ? given.owner : uid_t(-1),
                      given.group != made.st_gid ? given.group : gid_t(-1)) != 0)
         return false;
-    if (!given.acl) return calls.fchmod(fd, given.mode & 07777) == 0;
+    if (!given.acl) return system::giveBits(fd, given.mode & 07777, calls);
     return ::fsetxattr(fd, kAclName, given.acl->data(), given.acl->size(), 0) == 0;
 }
 
@@ -120,18 +124,19 @@ bool shareJournalLike(int fd, const QByteArray& databasePath, const struct stat&
     std::optional<TakenAccess> given;
     const std::optional<std::string> stored = storedAcl(-1, databasePath);
     const std::string_view acl = stored ? std::string_view(*stored) : std::string_view();
+    std::string accounts = system::accountsStamp();
     if (stored) {
         std::lock_guard lock(accessMutex);
         const auto it = journalAccess.find(idOf(database));
-        if (it != journalAccess.end() && it->second.fits(database, acl, made)) given = it->second.took;
+        if (it != journalAccess.end() && it->second.fits(database, acl, accounts, made)) given = it->second.took;
     }
     if (given) return giveAccess(fd, made, *given);
     if (!shareLike(fd, databasePath, database, true)) return false;
     struct stat took {};
     if (::fstat(fd, &took) != 0) return true;
     if (!stored) return true;
-    JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::string(acl), made.st_uid,
-                         made.st_gid,      {took.st_uid, took.st_gid, took.st_mode, nullptr}};
+    JournalAccess access{database.st_mode, database.st_uid, database.st_gid, std::string(acl), std::move(accounts),
+                         made.st_uid,      made.st_gid,     {took.st_uid, took.st_gid, took.st_mode, nullptr}};
     if (acl_extended_fd(fd) == 1) {
         std::optional<std::string> bytes = storedAcl(fd, {});
         // Not read back: the next journal is shared as this one was, not from what it took.

@@ -1,18 +1,11 @@
 #include "platform/jet/HotJournal.h"
 
-#include "platform/jet/FileAccess.h"
 #include "platform/system/FileAccess.h"
-#include "platform/system/Permissions.h"
 
 #include <QFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -32,69 +25,7 @@ quint32 bigEndian(const unsigned char* bytes) {
 
 bool isUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
-// What a journal's writers were judged on: the file and the database as they stood.
-struct Judged {
-    mode_t mode;
-    uid_t owner;
-    gid_t group;
-    std::string acl;
-    dev_t databaseDevice;
-    ino_t databaseInode;
-    mode_t databaseMode;
-    uid_t databaseOwner;
-    gid_t databaseGroup;
-    std::string databaseAcl;
-    JournalWriters writers;
-
-    bool same(const struct stat& journal, std::string_view journalAcl, const struct stat& database,
-              std::string_view stored) const {
-        return mode == journal.st_mode && owner == journal.st_uid && group == journal.st_gid &&
-               databaseDevice == database.st_dev && databaseInode == database.st_ino &&
-               databaseMode == database.st_mode && databaseOwner == database.st_uid &&
-               databaseGroup == database.st_gid && acl == journalAcl && databaseAcl == stored;
-    }
-};
-
-// Never destroyed with the program's statics, as the journal layer's own (JournalVfs.cpp).
-std::mutex& judgedMutex = *new std::mutex;
-std::map<std::pair<dev_t, ino_t>, Judged>& judged = *new std::map<std::pair<dev_t, ino_t>, Judged>;
-
 } // namespace
-
-JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database,
-                              const QByteArray& path) {
-    const std::pair<dev_t, ino_t> id{journal.st_dev, journal.st_ino};
-    const std::optional<std::string> journalAcl = fd >= 0 ? storedAcl(fd, {}) : std::nullopt;
-    const std::optional<std::string> databaseAcl = fd >= 0 ? storedAcl(-1, path) : std::nullopt;
-    const bool comparable = journalAcl && databaseAcl;
-    if (comparable) {
-        std::lock_guard lock(judgedMutex);
-        const auto it = judged.find(id);
-        if (it != judged.end() && it->second.same(journal, *journalAcl, database, *databaseAcl))
-            return it->second.writers;
-    }
-    JournalWriters writers;
-    writers.ownerMayChange = mayChangeDatabase(journal.st_uid, database, path);
-    if (fd < 0 || !writers.ownerMayChange) return writers;
-    system::UserDatabase users;
-    const system::Permissions access("/proc/self/fd/" + QByteArray::number(fd), journal);
-    writers.wider = access.beyond(system::Permissions(path, database), ACL_WRITE, users, ::geteuid());
-    if (!comparable) return writers;
-    std::lock_guard lock(judgedMutex);
-    judged.insert_or_assign(id,
-                            Judged{journal.st_mode, journal.st_uid, journal.st_gid, *journalAcl,
-                                   database.st_dev, database.st_ino, database.st_mode, database.st_uid,
-                                   database.st_gid, *databaseAcl, writers});
-    return writers;
-}
-
-void forgetJournalWriters(const struct stat& database) {
-    std::lock_guard lock(judgedMutex);
-    std::erase_if(judged, [&](const auto& entry) {
-        return entry.second.databaseDevice == database.st_dev &&
-               entry.second.databaseInode == database.st_ino;
-    });
-}
 
 QByteArray superJournalRecord(int fd, off_t size) {
     unsigned char tail[16];
@@ -111,10 +42,6 @@ QByteArray superJournalRecord(int fd, off_t size) {
     if (checksum != 0) return {};
     const qsizetype end = name.indexOf('\0');
     return end < 0 ? name : name.left(end);
-}
-
-bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path) {
-    return system::trustedOwner(user) || user == database.st_uid || system::mayWrite(user, database, path);
 }
 
 bool isSuperJournalName(const QByteArray& name) {
@@ -188,7 +115,7 @@ QString foreignJournal(int fd, const QString& journal, const QByteArray& databas
         return described + QStringLiteral(": Ein Journal, das Zarfin anlegt, hat nur diesen einen Namen.") +
                left;
     // Whoever else may write it may have written the bytes in it.
-    if (const QString wider = databaseKnown ? journalWriters(fd, info, file, database).wider : QString();
+    if (const QString wider = databaseKnown ? writersBeside(fd, info, file, database).wider : QString();
         !wider.isEmpty())
         return described +
                QStringLiteral(

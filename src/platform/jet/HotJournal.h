@@ -7,6 +7,8 @@
 // such a commit.
 #pragma once
 
+#include "platform/jet/Beside.h"
+
 #include <QByteArray>
 #include <QString>
 #include <sys/stat.h>
@@ -17,29 +19,6 @@ namespace zarfin::jet::detail {
 // most 512 bytes (the longest SQLite's unix layer reads) and its zero: those of 125 attached
 // databases, the most SQLite can be built for, fit. SQLite reads it whole into memory.
 inline constexpr long long kLargestSuperJournal = 65536;
-
-// Whether a file of `user` beside the database (`database` its status, `path` a name that
-// leads to it) may be its journal: one whose owner may change the database anyway (this
-// user, root, the database's owner, or one whom its bits or ACL let write it).
-bool mayChangeDatabase(uid_t user, const struct stat& database, const QByteArray& path);
-
-// Who may write a file under a database's journal name, measured against the database.
-struct JournalWriters {
-    // Its owner may change the database (mayChangeDatabase()): else it is no journal of it.
-    bool ownerMayChange = false;
-    // Somebody who may write it but not change the database ("der Benutzer „b“", "jeder
-    // Benutzer"); empty where nobody. Its bytes may then be his: it is never rolled back.
-    QString wider;
-};
-// The writers of the regular file open on `fd` (`journal` its status; -1 where none is
-// open: its owner alone is judged) beside the database `database` (its status; `path`
-// a name that leads to it). Decided once while the file, the database and their owners,
-// groups, bits and ACLs stay as they were, until the database is opened anew
-// (forgetJournalWriters()): a kept journal is judged at every transaction's start.
-JournalWriters journalWriters(int fd, const struct stat& journal, const struct stat& database,
-                              const QByteArray& path);
-// A new opening of `database`: who is in which group is looked up anew.
-void forgetJournalWriters(const struct stat& database);
 
 // The super-journal named at the end of the journal open on `fd` (`size` bytes), as
 // SQLite's pager reads it; empty where none is, or where its checksum fails (SQLite

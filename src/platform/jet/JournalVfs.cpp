@@ -2,6 +2,7 @@
 
 #include "platform/jet/Errors.h"
 #include "platform/jet/FileAccess.h"
+#include "platform/jet/Beside.h"
 #include "platform/jet/HotJournal.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/ReadLease.h"
@@ -189,12 +190,12 @@ bool databaseOf(const char* database, struct stat* info, QByteArray* path) {
 }
 
 // Who may write the file `info` shows, open on `fd` (-1: its owner alone is judged),
-// beside the database `database` (journalWriters()); where the database cannot be
+// beside the database `database` (writersBeside()); where the database cannot be
 // looked at, only a file of a trusted owner passes.
-JournalWriters writersOf(int fd, const struct stat& info, const char* database) {
+Writers writersOf(int fd, const struct stat& info, const char* database) {
     struct stat file {};
     QByteArray path;
-    if (databaseOf(database, &file, &path)) return journalWriters(fd, info, file, path);
+    if (databaseOf(database, &file, &path)) return writersBeside(fd, info, file, path);
     return {system::trustedOwner(info.st_uid), {}};
 }
 
@@ -206,7 +207,7 @@ JournalWriters writersOf(int fd, const struct stat& info, const char* database) 
 bool mayBeJournal(const struct stat& info, int fd, const char* database) noexcept {
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
     try {
-        const JournalWriters writers = writersOf(fd, info, database);
+        const Writers writers = writersOf(fd, info, database);
         return writers.ownerMayChange && writers.wider.isEmpty();
     } catch (...) {  // logged by caught()
         caught("JournalVfs.open", SQLITE_CANTOPEN);
@@ -739,15 +740,6 @@ void shareJournal(const char* name, int fd) {
     logUnshared(QFile::decodeName(name), error);
 }
 
-// Whether this user may remove the name `info` shows from `folder`: he may write in
-// it, and where its sticky bit keeps each name its owner's, owns the name or the folder.
-bool removable(const system::Folder& folder, const struct stat& info) {
-    struct stat home {};
-    const uid_t user = ::geteuid();
-    return ::fstat(folder.handle(), &home) == 0 && ::faccessat(folder.handle(), ".", W_OK | X_OK, AT_EACCESS) == 0 &&
-           (!(home.st_mode & S_ISVTX) || user == 0 || user == info.st_uid || user == home.st_uid);
-}
-
 // Removes what stands under the journal's name `name` and was found no journal to
 // write in, where the folder lets this user: no transaction is in it while this one
 // holds the write lock. Its owner learns from the log where it went. False where it stays.
@@ -804,16 +796,6 @@ int openJournal(gathering::Journal& j, sqlite3_filename name, int flags, int* ou
     return SQLITE_OK;
 }
 
-// Who may remove the name `info` shows from `folder`, for messages.
-QString removers(const system::Folder& folder, const struct stat& info) {
-    struct stat home {};
-    const QString owner = system::userNameOf(info.st_uid);
-    if (::fstat(folder.handle(), &home) == 0 && (home.st_mode & S_ISVTX) && home.st_uid != 0 && home.st_uid != info.st_uid)
-        return QStringLiteral("root, der Benutzer „%1“, dem er gehört, oder der Eigentümer des Ordners „%2“")
-            .arg(owner, system::userNameOf(home.st_uid));
-    return QStringLiteral("root oder der Benutzer „%1“, dem er gehört,").arg(owner);
-}
-
 QString refusedJournalAt(const QString& path) {
     QString part;
     const system::Folder folder = folderOf(QFile::encodeName(path).constData(), &part);
@@ -821,7 +803,7 @@ QString refusedJournalAt(const QString& path) {
     if (!folder.stat(part, &info)) return {};
     const QByteArray database = QFile::encodeName(path).chopped(8);
     const int handle = S_ISREG(info.st_mode) ? folder.open(part, O_PATH) : -1;
-    JournalWriters writers;
+    Writers writers;
     if (handle >= 0 && ::fstat(handle, &info) == 0) {
         writers = writersOf(handle, info, database.constData());
         ::close(handle);
@@ -856,7 +838,7 @@ QString refusedJournalAt(const QString& path) {
                               "verwaltet, muss sie prüfen, bevor die Datenbank geöffnet werden kann.")
             .arg(path, folder.describe(part), QString::fromLocal8Bit(std::strerror(error)));
     // Another user's name that holds no transaction: the next save removes it (openJournal()).
-    if (!S_ISDIR(info.st_mode) && removable(folder, info)) return {};
+    if (!S_ISDIR(info.st_mode) && mayRemoveName(folder, info)) return {};
     const QString wider =
         writers.wider.isEmpty()
             ? QString()
@@ -866,7 +848,7 @@ QString refusedJournalAt(const QString& path) {
                "angelegt hat, oder in eine, die dieser Benutzer schreiben darf und die nur schreiben darf, "
                "wer die Datenbank ändern darf, und kann den Namen nicht entfernen. Bis %4 ihn entfernt, "
                "lässt sich in der Datenbank nichts speichern; lesen lässt sie sich weiter.")
-        .arg(path, folder.describe(part), wider, removers(folder, info));
+        .arg(path, folder.describe(part), wider, nameRemovers(folder, info));
 }
 
 // Tells where a journal could not be opened because another user put a name of
@@ -1208,7 +1190,7 @@ bool journalShareable(const QString& database) {
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return true;
     forgetJournalAccess(info);
-    forgetJournalWriters(info);
+    forgetWritersBeside(info);
     if (const QString why = unshareableJournal(path, info); !why.isEmpty()) {
         logIgnored(QStringLiteral("Journal ") + database,
                    std::runtime_error(("Das Journal wird nach jeder Transaktion gelöscht, damit kein Benutzer am "

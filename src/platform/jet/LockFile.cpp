@@ -1,11 +1,13 @@
 #include "platform/jet/LockFile.h"
 
+#include "platform/jet/Beside.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/FileAccess.h"
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -138,9 +140,9 @@ int makeLockFile(const QByteArray& path, const QByteArray& database) {
     return fd;
 }
 
-// The lock file for reading and writing, made where it is missing; -1 with errno
-// where neither can be. One that an older version left with the umask's bits gets
-// the database's access from its owner.
+// The lock file for reading and writing, made where it is missing and this user may
+// make it; -1 with errno where neither can be. One that an older version left with the
+// umask's bits gets the database's access from its owner.
 int openForWriting(const QByteArray& path, const QByteArray& database) {
     for (int attempt = 0; attempt < kGateTries; ++attempt) {
         int fd = openLock(path, O_RDWR);
@@ -148,7 +150,7 @@ int openForWriting(const QByteArray& path, const QByteArray& database) {
             shareLockFile(fd, path, database, false);
             return fd;
         }
-        if (errno != ENOENT) return -1;
+        if (errno != ENOENT || !mayMakeLockFile(database)) return -1;
         fd = makeLockFile(path, database);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -265,6 +267,79 @@ int replaceStale(const QByteArray& path, const QByteArray& database) {
     return -1;
 }
 
+// Removes the name of the untrusted file open on `fd` (`why`: foreignLockFile()) where
+// the folder lets this user, whoever holds it; logged. False where it stays.
+bool removeUntrusted(int fd, const QByteArray& path, const QString& why) {
+    QString name;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !mayRemoveName(folder, info)) return false;
+    folder.removeIfNames(name, fd);
+    if (folder.names(name, fd)) return false;
+    logIgnored(QStringLiteral("Sperrdatei ") + QFile::decodeName(path),
+               std::runtime_error((why + QStringLiteral(" Zarfin hat den Namen entfernt und legt die Sperrdatei "
+                                                        "selbst an."))
+                                      .toStdString()));
+    return true;
+}
+
+// The opening refused where an untrusted file stands under the lock file's name and stays.
+[[noreturn]] void refuseUntrusted(int fd, const QByteArray& path, const QByteArray& database, const QString& why) {
+    QString name;
+    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
+    struct stat info {};
+    const QString removers = ::fstat(fd, &info) == 0 ? nameRemovers(folder, info) : QStringLiteral("sein Eigentümer");
+    throw JetError(kCannotOpenFile,
+                   QStringLiteral("Die Datenbank\n%1\nwird nicht geöffnet: %2 Zarfin nimmt diese Datei nicht als "
+                                  "Sperrdatei, die die Sitzungen und Datensatzsperren aller Arbeitsplätze trägt, und "
+                                  "kann ihren Namen nicht entfernen. Bis %3 ihn entfernt, lässt sich die Datenbank "
+                                  "nicht öffnen; Zarfin legt die Sperrdatei danach selbst an.")
+                       .arg(QFile::decodeName(database), why, removers));
+}
+
+// 3356 where a lock in the lock file keeps this session out: names the file, and its
+// owner where it is not this user's (`fd`: the file, -1 where it is closed).
+[[noreturn]] void raiseHeld(const QString& databasePath, const QByteArray& path, int fd) {
+    struct stat info {};
+    const bool known = fd >= 0 ? ::fstat(fd, &info) == 0 : ::lstat(path.constData(), &info) == 0;
+    const QString owner = known && info.st_uid != ::geteuid()
+                              ? QStringLiteral(" (Eigentümer „%1“)").arg(system::userNameOf(info.st_uid))
+                              : QString();
+    throw JetError(kExclusive, errorText(kExclusive, databasePath) +
+                                   QStringLiteral("\n\nDie Sperre liegt in ihrer Sperrdatei\n%1%2.")
+                                       .arg(QFile::decodeName(path), owner));
+}
+
+// A database with a second name (a hard link) would have a second lock file beside
+// that name, and sessions of the two names would not see each other's locks. The
+// message names the other names in its folder; one elsewhere cannot be found.
+void refuseSecondName(const QByteArray& database) {
+    struct stat file {};
+    if (::stat(database.constData(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink <= 1) return;
+    const QFileInfo opened(QFile::decodeName(database));
+    QStringList others;
+    const QDir folder = opened.absoluteDir();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        struct stat other {};
+        if (name != opened.fileName() && ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &other) == 0 &&
+            other.st_dev == file.st_dev && other.st_ino == file.st_ino)
+            others << folder.filePath(name);
+    }
+    const QString where = others.isEmpty()
+                              ? QStringLiteral("Die anderen Namen liegen in anderen Ordnern.")
+                              : QStringLiteral("In ihrem Ordner heißt sie auch:\n%1").arg(others.join('\n'));
+    throw JetError(kCannotOpenFile,
+                   QStringLiteral("Die Datenbank\n%1\nhat %2 Namen im Dateisystem (harte Verknüpfungen). %3\n\n"
+                                  "Zarfin öffnet sie nur unter einem einzigen Namen: Die Sperrdatei, mit der die "
+                                  "Arbeitsplätze einander ihre Datensätze sperren, liegt neben dem Namen, unter dem "
+                                  "die Datenbank geöffnet wird, und Arbeitsplätze, die sie unter verschiedenen Namen "
+                                  "öffnen, sähen einander nicht. Bitte entfernen Sie die anderen Namen der Datei, "
+                                  "während niemand sie geöffnet hat; eine Kopie der Datei stört nicht.")
+                       .arg(QFile::decodeName(database))
+                       .arg(qulonglong(file.st_nlink))
+                       .arg(where));
+}
+
 // The lock files whose gate a claim of this process holds.
 std::mutex claimsMutex;
 std::set<QByteArray> claims;
@@ -287,6 +362,17 @@ LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, b
     // The claim keeps every other session out already, and its gate would refuse this one.
     if (exclusive && claimedHere(path_)) return;
     const QByteArray database = QFile::encodeName(databasePath);
+    try {
+        open(databasePath, exclusive, readOnly, claim);
+        refuseSecondName(database);
+    } catch (...) {  // rethrown: the caller tells it
+        release();
+        throw;
+    }
+}
+
+void LockFile::open(const QString& databasePath, bool exclusive, bool readOnly, bool claim) {
+    const QByteArray database = QFile::encodeName(databasePath);
     for (int attempt = 1;; ++attempt) {
         fd_ = openForWriting(path_, database);
         // A session that may write needs the lock file for writing, and a file standing
@@ -295,31 +381,56 @@ LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, b
         if (fd_ < 0 && claim) {
             // Where the folder itself is missing, so is the file: nobody can have it open.
             if (errno == ENOENT && !QFileInfo(QFile::decodeName(path_)).absoluteDir().exists()) return;
-            if (errno == EBUSY) raise(kExclusive, databasePath);
+            if (errno == EBUSY) raiseHeld(databasePath, path_, -1);
             refuseClaim(path_, database);
         }
-        if (fd_ < 0) {
-            fd_ = openLock(path_, O_RDONLY);
-            if (exclusive) {
-                const bool used = fd_ >= 0 && conflicts(fd_, F_WRLCK, kGate);
-                if (fd_ >= 0) ::close(fd_);
-                fd_ = -1;
-                if (used) raise(kExclusive, databasePath);
-                return;
-            }
-            if (!readOnly) refusal_ = refusalFor(path_, database);
-            if (fd_ < 0) return;
+        const bool writable = fd_ >= 0;
+        if (!writable) fd_ = openLock(path_, O_RDONLY);
+        // A file that is no lock file of the database goes where the folder lets it, and
+        // the opening starts over; else it is refused.
+        if (const QString why = fd_ >= 0 ? foreignLockFile(fd_, path_, database) : QString(); !why.isEmpty()) {
+            if (!removeUntrusted(fd_, path_, why) || attempt >= kGateTries) refuseUntrusted(fd_, path_, database, why);
+            ::close(fd_);
+            fd_ = -1;
+            continue;
         }
+        if (!writable && exclusive) {
+            if (fd_ >= 0 && conflicts(fd_, F_WRLCK, kGate)) raiseHeld(databasePath, path_, fd_);
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        if (!writable && !readOnly) refusal_ = refusalFor(path_, database);
+        if (fd_ < 0) return;
         const bool locked = setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, kGate);
         const bool linked = stillLinked(fd_, path_);
         if (locked && linked) break;
+        if (linked && attempt >= kGateTries) raiseHeld(databasePath, path_, fd_);
         ::close(fd_);
         fd_ = -1;
-        if (linked && attempt >= kGateTries) raise(kExclusive, databasePath);
         if (linked) QThread::msleep(2);
     }
     for (int slot = 0; slot < kSlots; ++slot)
         if (setLock(fd_, F_WRLCK, kFirstSlot + slot)) break;
+    folder_ = system::Folder::of(QFile::decodeName(path_), &name_);
+}
+
+void LockFile::checkNamed() const {
+    if (fd_ < 0) return;
+    struct stat named {}, open {};
+    const bool there = folder_.stat(name_, &named);
+    // A folder this user may not look into tells nothing.
+    if ((!there && errno != ENOENT) || ::fstat(fd_, &open) != 0 ||
+        (there && named.st_dev == open.st_dev && named.st_ino == open.st_ino))
+        return;
+    const QString now = there ? QStringLiteral("An ihrer Stelle steht ") + folder_.describe(name_)
+                              : QStringLiteral("Ihr Name wurde entfernt");
+    throw JetError(kCannotOpenFile,
+                   QStringLiteral("Die Sperrdatei\n%1\nist nicht mehr die, in der diese Sitzung ihre Sperren hält. "
+                                  "%2. Arbeitsplätze, die die Datenbank seither geöffnet haben, sähen die Sperren "
+                                  "dieser Sitzung nicht; Zarfin sperrt darum keinen Datensatz mehr für sie. Bitte "
+                                  "schließen Sie die Datenbank und öffnen Sie sie erneut.")
+                       .arg(QFile::decodeName(path_), now));
 }
 
 LockFile::~LockFile() {
@@ -327,11 +438,16 @@ LockFile::~LockFile() {
         std::lock_guard lock(claimsMutex);
         claims.erase(path_);
     }
+    release();
+}
+
+void LockFile::release() {
     if (fd_ < 0) return;
     // Only with nobody else at the gate; a session that opened the file meanwhile
     // sees it unlinked and starts over on a new one.
     if (setLock(fd_, F_WRLCK, kGate)) unlinkLockFile(fd_, path_);
     ::close(fd_);
+    fd_ = -1;
 }
 
 void LockFile::claimForProcess() {
@@ -352,6 +468,7 @@ bool LockFile::othersHaveOpen() const { return fd_ >= 0 && conflicts(fd_, F_WRLC
 bool LockFile::lockRecord(const QString& table, qint64 rowid) {
     if (fd_ < 0) return true;
     const off_t offset = recordOffset(table, rowid);
+    if (!recordLocks_.count(offset)) checkNamed();
     const auto [it, added] = recordLocks_.try_emplace(offset);
     if (added) {
         // Under the cover only a lock that another session took before it counts.

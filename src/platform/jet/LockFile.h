@@ -5,6 +5,8 @@
 // database's access, so every user of the database can write it.
 #pragma once
 
+#include "platform/system/Folder.h"
+
 #include <QString>
 #include <sys/types.h>
 #include <unordered_map>
@@ -23,7 +25,11 @@ public:
     // A `claim` (exclusive) holds the gate for writing or throws 3356, naming the
     // lock file and what to change. A lock file the user may not write, which an
     // older version or another user left and nobody has open, a session that may
-    // write replaces by a fresh one where the folder lets it.
+    // write replaces by a fresh one where the folder lets it. A file whose owner may not
+    // change the database, or that somebody may write who may not, is never used: it is
+    // removed where the folder lets this user, else the opening throws 3051 naming it and
+    // its owner; and so does a database with more than one name (a hard link). A 3356
+    // names the lock file, and its owner where it is another user's.
     LockFile(const QString& databasePath, bool exclusive, bool readOnly = false, bool claim = false);
     ~LockFile();
     LockFile(const LockFile&) = delete;
@@ -46,7 +52,8 @@ public:
 
     // Record locks (Edit, Update, Delete); false when another session holds it
     // or covers the file. Locks are counted per session: the last unlock
-    // releases the record.
+    // releases the record. Throws 3051 naming the lock file where its name no longer
+    // leads to this session's file.
     bool lockRecord(const QString& table, qint64 rowid);
     void unlockRecord(const QString& table, qint64 rowid);
     // True when another session holds the record or covers the file.
@@ -67,7 +74,16 @@ public:
     // taking the ticket included; nothing is held then.
     bool awaitTurn(int milliseconds, int* ticket) const;
 
+    // Throws 3051 naming the lock file where its name no longer leads to this session's
+    // file: another user put a file of his there, and sessions opened since meet in that
+    // one, not with this one, so that no record lock of this session's holds any more.
+    void checkNamed() const;
+
 private:
+    void open(const QString& databasePath, bool exclusive, bool readOnly, bool claim);
+    // Leaves the file, removing it where this session is the last.
+    void release();
+
     struct RecordLock {
         int count = 0;     // edits of this session still open on the record
         bool own = false;  // its byte is locked in the file (else the cover stands for it)
@@ -76,6 +92,9 @@ private:
     void cover();
 
     QByteArray path_;
+    // The lock file's folder, opened once, and its name there.
+    system::Folder folder_;
+    QString name_;
     int fd_ = -1;
     QString refusal_;
     bool claimed_ = false;

@@ -1085,7 +1085,11 @@ void RecordsetImpl::update() {
                 releaseLock();
                 throw;
             }
-        } else writeChanges(h, columns, indexes);
+        } else {
+            // The edit's lock keeps others out only while its lock file is the one they find.
+            if (db->locks()) db->locks()->checkNamed();
+            writeChanges(h, columns, indexes);
+        }
         lastModified_ = editKey_;
         releaseLock();
     }

@@ -298,7 +298,22 @@ bool shareLike(int fd, const QByteArray& referencePath, const struct stat& refer
     // The ACL sets the bits with the entries in one step: the group bits never come first.
     if (extended || groupMissing || ownerMissing) return setAcl(fd, referencePath, file, reference, calls);
     // A change of group may clear bits; and the mask of the process may have left some out.
-    return calls.fchmod(fd, reference.st_mode & 0777) == 0;
+    return giveBits(fd, reference.st_mode & 0777, calls);
+}
+
+// The bits alone would set the mask of entries that a folder's default ACL gave the file
+// (with 0600 an empty one) to the group's bits, and so open it to them: they go first.
+bool giveBits(int fd, mode_t mode, const FileCalls& calls) {
+    if (acl_extended_fd(fd) == 1) {
+        acl_t acl = acl_from_mode(mode & 0777);
+        if (!acl) return false;
+        const bool set = calls.aclSetFd(fd, acl) == 0;
+        const int error = errno;
+        acl_free(acl);
+        errno = error;
+        if (!set) return false;
+    }
+    return calls.fchmod(fd, mode) == 0;
 }
 
 bool shareLike(int fd, const AccessOf& like, const Folder& home, bool made) {

@@ -80,6 +80,9 @@ private:
 // the file system refuses.
 bool shareLike(int fd, const QByteArray& referencePath, const struct stat& reference, bool made,
                const FileCalls& calls = plainFileCalls());
+// Gives `fd` the permission bits `mode` and no entry of an ACL beyond them, as the
+// access of a file whose reference has none.
+bool giveBits(int fd, mode_t mode, const FileCalls& calls = plainFileCalls());
 // The same with the access of `like` where it is a regular file that lends it. Where
 // none stands there, `fd` is a new file of `home`, its folder (shareAsNew()). Another
 // user's file may have been put there to have its access copied: then the new file

@@ -1,6 +1,9 @@
 #include "platform/system/OpenDatabases.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
+#include <sys/file.h>
 #include <mutex>
 #include <utility>
 
@@ -31,6 +34,16 @@ void databaseClosed(dev_t device, ino_t inode) {
 bool isOpenDatabase(const struct stat& info) {
     const std::lock_guard lock(mutex);
     return openings.count(FileId{info.st_dev, info.st_ino}) > 0;
+}
+
+bool heldOpen(int fd) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return true;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return errno == EWOULDBLOCK;
+    ::flock(fd, LOCK_UN);
+    return false;
 }
 
 } // namespace zarfin::system

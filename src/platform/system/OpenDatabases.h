@@ -14,5 +14,8 @@ void databaseOpened(dev_t device, ino_t inode);
 void databaseClosed(dev_t device, ino_t inode);
 // Whether the file `info` shows is a database this process has open.
 bool isOpenDatabase(const struct stat& info);
+// Whether a session of this or another process holds the file open on `fd` by a lock:
+// the engine's byte locks on its lock file, the claim on a copy in the making.
+bool heldOpen(int fd);
 
 } // namespace zarfin::system

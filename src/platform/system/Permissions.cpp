@@ -44,6 +44,19 @@ id_t qualifierOf(acl_entry_t entry) {
 
 } // namespace
 
+std::string accountsStamp() {
+    std::string stamp;
+    for (const char* file : {"/etc/passwd", "/etc/group"}) {
+        struct stat info {};
+        if (::stat(file, &info) != 0) info = {};
+        const long long fields[] = {(long long)info.st_dev, (long long)info.st_ino, (long long)info.st_size,
+                                    (long long)info.st_mtim.tv_sec, (long long)info.st_mtim.tv_nsec,
+                                    (long long)info.st_ctim.tv_sec, (long long)info.st_ctim.tv_nsec};
+        stamp.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    }
+    return stamp;
+}
+
 std::vector<gid_t> groupsOf(uid_t user) {
     passwd entry{};
     const std::vector<char> record = lookUp(&entry, [user](passwd* e, char* b, size_t n, passwd** f) {

@@ -30,6 +30,10 @@ QString userNameOf(uid_t user);
 // The name of `group`, else its number.
 QString groupNameOf(gid_t group);
 
+// How the files of the user and group databases stand now (inode, size, time of each):
+// a verdict that counted who is in which group holds while this stays the same.
+std::string accountsStamp();
+
 // The user database as a check across many files and users reads it: walked once for
 // the users' primary groups, each group's member list looked up once.
 class UserDatabase {

@@ -117,6 +117,26 @@ protected:
             db.Close();
         });
     }
+    // a opens the company file into `db` where it is not open yet, and saves.
+    Outcome openAndSave(std::optional<Database>& db) {
+        return as(users->a, [&] {
+            if (!db) db = ws().OpenDatabase(path);
+            db->Execute("UPDATE Kunden SET Name = 'Zahlung' WHERE KdNr = '1'");
+        });
+    }
+    // a's large transaction on a connection of its own with a small cache (after `first`,
+    // where given): its pages spill into the company file before it ends.
+    Outcome spill(std::optional<detail::Connection>& raw, const QString& first = {}) {
+        return as(users->a, [&] {
+            raw.emplace(path, SQLITE_OPEN_READWRITE);
+            detail::exec(raw->db(), "PRAGMA cache_size = 10");
+            detail::exec(raw->db(), "BEGIN IMMEDIATE");
+            if (!first.isEmpty()) detail::exec(raw->db(), first);
+            detail::exec(raw->db(),
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                         "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
+        });
+    }
     int umsatz() {
         Database db = ws().OpenDatabase(path);
         const int value = db.OpenRecordset("SELECT Umsatz FROM Kunden WHERE KdNr = '1'").value(0).toInt();
@@ -702,7 +722,6 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
         Zuweisen(folder->pfad(), 0, users->team, c.folder);
         Zuweisen(path, users->a.uid, users->team, c.way == Way::Careless ? 0640 : 0660);
         std::optional<Database> db;
-        const auto save = [&] { db->Execute("UPDATE Kunden SET Name = 'Zahlung' WHERE KdNr = '1'"); };
         if (c.way == Way::Crash) {
             Helper a(path, users->a, 022);
             EXPECT_EQ(a.ask("open shared"), "ok");
@@ -712,13 +731,7 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
             EXPECT_EQ(a.ask("crash 7 plain"), "ok");
             EXPECT_EQ(a.ask("commit"), "") << "a's commit ends before its pages reach the file";
         } else {
-            ASSERT_EQ(as(users->a,
-                         [&] {
-                             db = ws().OpenDatabase(path);
-                             save();
-                         })
-                          .number,
-                      0);
+            ASSERT_EQ(openAndSave(db).number, 0);
             ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
         }
         if (c.way == Way::Careless) {
@@ -726,7 +739,7 @@ TEST_F(ColleaguesJournalTest, AJournalAReaderMayWriteIsNeverPlayedBack) {
                 AlsBenutzer a(users->a, 022);
                 ASSERT_EQ(::chmod(name.constData(), 0666), 0);
             }
-            EXPECT_EQ(as(users->a, save).number, 0);
+            EXPECT_EQ(openAndSave(db).number, 0);
             struct stat info {};
             ASSERT_EQ(::stat(name.constData(), &info), 0);
             EXPECT_EQ(info.st_mode & 07777, 0640u)
@@ -771,19 +784,7 @@ TEST_F(ColleaguesJournalTest, ARollbackReadsNoJournalAReaderMayWrite) {
     Zuweisen(path, users->a.uid, users->team, 0640);
     const QByteArray changed = journalOf(999);
     std::optional<detail::Connection> raw;
-    ASSERT_EQ(as(users->a,
-                 [&] {
-                     raw.emplace(path, SQLITE_OPEN_READWRITE);
-                     detail::exec(raw->db(), "PRAGMA cache_size = 10");
-                     detail::exec(raw->db(), "BEGIN IMMEDIATE");
-                     detail::exec(raw->db(), "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'");
-                     detail::exec(
-                         raw->db(),
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                         "INSERT INTO Kunden (KdNr, Name) SELECT 'n' || i, hex(randomblob(15)) FROM n");
-                 })
-                  .number,
-              0);
+    ASSERT_EQ(spill(raw, "UPDATE Kunden SET Umsatz = 555 WHERE KdNr = '1'").number, 0);
     {
         AlsBenutzer a(users->a, 022);
         ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0666), 0);
@@ -845,6 +846,94 @@ TEST_F(ColleaguesJournalTest, AJournalTakesTheCompanyFilesAclAsItIsNow) {
     EXPECT_EQ(umsatz(), 200);
 }
 
+// The folder gives its new files to the team by a default ACL; the company file (a's
+// own group, 0660) has none. a's journal and lock file get exactly its access: b, in
+// the team only, may write neither, each save keeps the journal without a word in the
+// log, and a's large transaction, spilled into the company file, rolls back.
+TEST_F(ColleaguesJournalTest, AFoldersDefaultAclGivesTheTeamNeitherJournalNorLockFile) {
+    Zuweisen(folder->pfad(), 0, users->team, 03770);
+    zarfin::test::StandardAclSetzen(folder->pfad(), "u::rwx,g::rwx,g:zarfin_team:rw-,m::rwx,o::---");
+    Zuweisen(path, users->a.uid, users->a.gruppe, 0660);
+    const QString lockFile = folder->datei("FIRMA.ldb");
+    const auto writableByB = [&](const QString& file) {
+        AlsBenutzer b(users->b, 022);
+        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        return fd >= 0;
+    };
+    std::optional<Database> db;
+    for (const int umsatz : {200, 300})
+        ASSERT_EQ(as(users->a,
+                     [&] {
+                         if (!db) db = ws().OpenDatabase(path);
+                         db->Execute("UPDATE Kunden SET Umsatz = ? WHERE KdNr = '1'", 0, {umsatz});
+                     })
+                      .number,
+                  0);
+    ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
+    ASSERT_TRUE(QFileInfo(lockFile).isFile());
+    EXPECT_FALSE(writableByB(journal));
+    EXPECT_FALSE(writableByB(lockFile));
+    EXPECT_FALSE(logged("Journal")) << "the journal is kept as it is, not made anew per save";
+    ASSERT_EQ(as(users->a, [&] { db->Close(); }).number, 0);
+
+    std::optional<detail::Connection> raw;
+    ASSERT_EQ(spill(raw).number, 0);
+    EXPECT_FALSE(writableByB(journal));
+    EXPECT_EQ(as(users->a,
+                 [&] {
+                     detail::exec(raw->db(), "ROLLBACK");
+                     detail::exec(raw->db(), "SELECT Count(*) FROM Kunden");
+                 })
+                  .number,
+              0);
+    {
+        AlsBenutzer a(users->a, 022);
+        raw.reset();
+    }
+    EXPECT_FALSE(QFileInfo::exists(journal)) << "no journal left for the next opening";
+    EXPECT_EQ(umsatz(), 300);
+    Database check = ws().OpenDatabase(path);
+    EXPECT_EQ(check.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 1);
+    check.Close();
+}
+
+// The group zarfin_g holds a alone; the company file (a:zarfin_g) is narrowed to 0640
+// while a's kept journal stays 0660, which nobody else in the group may then write.
+// The administrator adds b to the group to let him read; b writes his page into a's
+// journal: neither a's next read nor his closing plays it in.
+TEST_F(ColleaguesJournalTest, AReaderWhoJoinsTheGroupWhileTheFileIsOpenGetsNoPageIn) {
+    QString why;
+    const std::optional<gid_t> g = zarfin::test::GruppeMitGenau({"zarfin_a"}, &why);
+    ASSERT_TRUE(g) << why.toStdString();
+    Zuweisen(folder->pfad(), 0, users->team, 02770);
+    Zuweisen(path, users->a.uid, *g, 0660);
+    std::optional<Database> db;
+    ASSERT_EQ(openAndSave(db).number, 0);
+    ASSERT_TRUE(QFileInfo(journal).isFile()) << "a keeps the journal between transactions";
+    Zuweisen(path, users->a.uid, *g, 0640);
+    ASSERT_EQ(openAndSave(db).number, 0) << "nobody else in the group may write the journal";
+    ASSERT_TRUE(zarfin::test::GruppeMitGenau({"zarfin_a", "zarfin_b"}, &why)) << why.toStdString();
+    Unixbenutzer member = users->b;
+    member.gruppen.push_back(*g);
+    const QByteArray changed = journalOf(999), before = bytes(path);
+    {
+        AlsBenutzer b(member, 002);
+        ASSERT_TRUE(zarfin::test::Schreiben(journal, changed));
+    }
+    const Outcome read = as(users->a, [&] { db->OpenRecordset("SELECT Umsatz FROM Kunden").value(0); });
+    EXPECT_EQ(read.number, kCannotOpenFile) << read.text.toStdString();
+    EXPECT_TRUE(read.text.contains("der Benutzer „zarfin_b“ darf es schreiben, aber die Datenbank nicht ändern"))
+        << read.text.toStdString();
+    EXPECT_EQ(bytes(path), before) << "b's page was played in by a's read";
+    as(users->a, [&] { db->Close(); });
+    EXPECT_EQ(bytes(path), before) << "b's page was played in by a's closing";
+    ASSERT_TRUE(zarfin::test::GruppeMitGenau({"zarfin_a"}, &why)) << why.toStdString();
+    QFile::remove(journal);
+    errorlog::clear();
+    EXPECT_EQ(umsatz(), 100);
+}
+
 // b, who may only read the company file, leaves a note under the journal's name (0644,
 // 11 bytes): a reads on, opened to read and to write, in a plain and a sticky folder;
 // a save removes the note where the folder lets a, else it is refused naming the note,
@@ -897,7 +986,7 @@ TEST_F(ColleaguesJournalTest, AReadersNoteUnderTheJournalStopsNoReading) {
 
 // An opening only to read beside b's unfinished journal, a copy (every copy opens so), and any
 // opening beside a's hard link of the company file under the journal's name: refused
-// naming the journal and what it is, never "read-only".
+// naming the journal and what it is (the company file's second name), never "read-only".
 TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
     Zuweisen(folder->pfad(), 0, users->team, 03770);
     plant(journalOf(999));
@@ -929,8 +1018,8 @@ TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
         SCOPED_TRACE(readOnly ? "read-only" : "read-write");
         const Outcome linked = opening(readOnly);
         EXPECT_EQ(linked.number, kCannotOpenFile) << linked.text.toStdString();
-        EXPECT_TRUE(linked.text.startsWith(journal + " ist eine Datei mit 2 Namen (harte Verknüpfung)"))
-            << linked.text.toStdString();
+        EXPECT_TRUE(linked.text.contains("hat 2 Namen im Dateisystem")) << linked.text.toStdString();
+        EXPECT_TRUE(linked.text.contains("In ihrem Ordner heißt sie auch:\n" + journal)) << linked.text.toStdString();
     }
     QFile::remove(journal);
     errorlog::clear();

@@ -125,6 +125,25 @@ protected:
             }
     }
 
+    // The company file as a small office shares it, in a folder of the team with
+    // `folderMode` that c, outside the team, may use too: a's, the team may read it, c write it.
+    void teamReadsCWrites(mode_t folderMode) {
+        shareFolder(0, folderMode);
+        zarfin::test::AclSetzen(folder->pfad(), "u::rwx,u:zarfin_c:rwx,g::rwx,m::rwx,o::---");
+        Zuweisen(path, users->a.uid, users->team, 0640);
+        zarfin::test::AclSetzen(path, "u::rw-,u:zarfin_c:rw-,g::r--,m::rw-,o::---");
+    }
+    // `step` as `user`, with the error it meets (0 and empty where none).
+    std::pair<int, QString> as(const Unixbenutzer& user, const std::function<void()>& step) {
+        zarfin::test::AlsBenutzer als(user, 022);
+        try {
+            step();
+        } catch (const JetError& error) {
+            return {error.number(), error.description()};
+        }
+        return {0, {}};
+    }
+
     std::optional<zarfin::test::Benutzerkreis> users;
     std::optional<zarfin::test::GeteilterOrdner> folder;
     QString path;
@@ -641,9 +660,8 @@ TEST_F(SeveralUsersTest, ALockFileNamePlantedByAColleagueIsNeitherFollowedNorCha
 }
 
 // The owner may write a file that its group may only read. A reader who opened it
-// first made the lock file: the owner writes it all the same. A lock file without
-// that entry, as an older version left it and holds it, is not mended by advice to
-// give it what it has already; its owner mends it by opening the file.
+// first made no lock file: the owner makes it and writes. A reader's lock file, as an
+// older version left it and holds it, is none: the owner's takes its place.
 TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0640);
@@ -657,20 +675,11 @@ TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
         EXPECT_EQ(b.ask("count Kunden"), "2");
     }
     const QString lockFile = oldLockFile(users->b.uid, users->team, 0640);
-    {
-        const zarfin::test::Bytesperre olderVersion(users->b, lockFile, F_RDLCK, kGate, false);
-        Helper a(path, users->a, 022);
-        ASSERT_EQ(a.ask("open shared"), "ok");
-        EXPECT_EQ(a.ask("updatable"), "no");
-        const QString reason = a.ask("reason");
-        EXPECT_FALSE(reason.contains("Bitte geben Sie der Sperrdatei die Gruppe und die Rechte")) << reason.toStdString();
-        EXPECT_TRUE(reason.contains("Die Gruppe und die Rechte sind dieselben")) << reason.toStdString();
-    }
-    Helper b(path, users->b, 022);
-    ASSERT_EQ(b.ask("open shared"), "ok");
+    const zarfin::test::Bytesperre olderVersion(users->b, lockFile, F_RDLCK, kGate, false);
     Helper a(path, users->a, 022);
     ASSERT_EQ(a.ask("open shared"), "ok");
-    EXPECT_EQ(a.ask("updatable"), "yes") << "the lock file's owner has mended it";
+    EXPECT_EQ(a.ask("updatable"), "yes");
+    EXPECT_EQ(stateOf(lockFile).owner, users->a.uid);
     EXPECT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('3', 'Neu')"), "ok");
 }
 
@@ -801,6 +810,120 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
     ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &company), 0);
     EXPECT_TRUE(S_ISREG(company.st_mode));
     EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), rows + saved);
+}
+
+// b, who may only read the company file, makes the lock file (b:team 0666) while nobody
+// works and holds its gate. Nobody takes it for the lock file: in a sticky folder every
+// opening and claim is refused naming it and its owner, in a plain one a's opening
+// removes it, and a's and c's record locks meet in a's. A reader's opening makes no
+// lock file of its own.
+TEST_F(SeveralUsersTest, AReadersLockFileIsUsedByNobody) {
+    teamReadsCWrites(0770);
+    const QString lockFile = folder->datei("FIRMA.ldb");
+    {
+        Helper b(path, users->b, 022);
+        ASSERT_EQ(b.ask("open shared"), "ok");
+        EXPECT_EQ(b.ask("count Kunden"), "1");
+        EXPECT_FALSE(QFileInfo::exists(lockFile)) << "a reader's opening made the lock file";
+    }
+    for (const mode_t folderMode : {mode_t(03770), mode_t(02770)}) {
+        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
+        teamReadsCWrites(folderMode);
+        errorlog::clear();
+        ASSERT_TRUE(zarfin::test::SchreibenAls(users->b, lockFile, ""));
+        ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0666), 0);
+        const zarfin::test::Bytesperre held(users->b, lockFile, F_WRLCK, kGate, false);
+        if (folderMode & S_ISVTX) {
+            for (const Unixbenutzer* user : {&users->a, &users->c}) {
+                const auto [number, text] = as(*user, [&] { ws().OpenDatabase(path).Close(); });
+                EXPECT_EQ(number, kCannotOpenFile) << text.toStdString();
+                EXPECT_TRUE(text.contains(lockFile + " ist eine Datei (Eigentümer „zarfin_b“")) << text.toStdString();
+                EXPECT_TRUE(text.contains("Ihr Eigentümer darf die Datenbank nicht ändern")) << text.toStdString();
+            }
+            EXPECT_EQ(as(users->c, [&] { const FileClaim claim(path); }).first, kCannotOpenFile);
+            EXPECT_EQ(stateOf(lockFile).owner, users->b.uid) << "b's file stays for whoever looks after the folder";
+            QFile::remove(lockFile);
+            continue;
+        }
+        EXPECT_EQ(as(users->a, [&] { ws().OpenDatabase(path).Close(); }).first, 0);
+        bool logged = false;
+        for (const errorlog::Entry& e : errorlog::entries()) logged = logged || e.text.contains(lockFile + " ist eine Datei");
+        EXPECT_TRUE(logged) << "the log tells b's file was removed";
+        Helper a(path, users->a, 022), c(path, users->c, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        EXPECT_EQ(stateOf(lockFile).owner, users->a.uid) << "a's lock file in the place of b's";
+        ASSERT_EQ(c.ask("open shared"), "ok");
+        ASSERT_EQ(a.ask("edit 2"), "ok");
+        EXPECT_EQ(c.ask("edit 2"), "error 3260") << "c's edit of the record a edits";
+        EXPECT_EQ(c.ask("claim"), "error 3356");
+        ASSERT_EQ(a.ask("update Von A"), "ok");
+    }
+}
+
+// A member of the group puts a file of his in place of a's lock file while a edits a
+// record (a plain folder lets him): a's session notices, saves nothing through a lock
+// nobody sees any more and tells why; c, who opens after, works in a fresh lock file.
+TEST_F(SeveralUsersTest, ASessionWhoseLockFileIsSwappedLocksAndSavesNoRecord) {
+    teamReadsCWrites(02770);
+    const QString lockFile = folder->datei("FIRMA.ldb"), fresh = folder->datei("frisch");
+    Helper a(path, users->a, 022);
+    ASSERT_EQ(a.ask("open shared"), "ok");
+    ASSERT_EQ(a.ask("edit 2"), "ok");
+    ASSERT_TRUE(zarfin::test::SchreibenAls(users->b, fresh, ""));
+    {
+        zarfin::test::AlsBenutzer b(users->b, 022);
+        ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(lockFile).constData()), 0);
+    }
+    EXPECT_EQ(a.ask("update Von A"), "error 3051");
+    EXPECT_EQ(a.ask("edit 2"), "error 3051");
+    Helper c(path, users->c, 022);
+    ASSERT_EQ(c.ask("open shared"), "ok");
+    EXPECT_EQ(stateOf(lockFile).owner, users->c.uid);
+    ASSERT_EQ(c.ask("edit 2"), "ok");
+    ASSERT_EQ(c.ask("update Von C"), "ok");
+    ASSERT_EQ(c.ask("close"), "ok");
+    ASSERT_EQ(a.ask("close"), "ok");
+    Database db = ws().OpenDatabase(path);
+    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kunden").value(0).toString(), "Von C");
+    db.Close();
+}
+
+// A 3356 whose cause is a lock in the lock file names the file and its owner.
+TEST_F(SeveralUsersTest, AnExclusiveOpeningRefusedNamesTheLockFileAndItsOwner) {
+    teamReadsCWrites(03770);
+    Helper c(path, users->c, 022);
+    ASSERT_EQ(c.ask("open shared"), "ok");
+    const auto [number, text] = as(users->a, [&] { ws().OpenDatabase(path, true).Close(); });
+    EXPECT_EQ(number, kExclusive);
+    EXPECT_TRUE(text.contains(folder->datei("FIRMA.ldb") + " (Eigentümer „zarfin_c“)")) << text.toStdString();
+}
+
+// c links the company file into a folder of his and opens it through the link: the lock
+// file would lie beside the link, apart from a's. Neither c's opening nor a's, nor a's
+// claim, goes ahead while the file has two names; once the link is gone, a works.
+TEST_F(SeveralUsersTest, ACompanyFileWithASecondNameIsNotOpened) {
+    teamReadsCWrites(03770);
+    QTemporaryDir own(QDir::temp().filePath(QStringLiteral("zarfin-eigen-XXXXXX")));
+    Zuweisen(own.path(), users->c.uid, users->c.gruppe, 0700);
+    const QString link = own.filePath("Firma.MDB");
+    Helper a(path, users->a, 022);
+    ASSERT_EQ(a.ask("open shared"), "ok");
+    ASSERT_EQ(a.ask("edit 2"), "ok");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+    Helper c(link, users->c, 022);
+    EXPECT_EQ(c.ask("open shared"), "error 3051");
+    EXPECT_EQ(c.ask("claim"), "error 3051");
+    const auto [number, text] = as(users->a, [&] { ws().OpenDatabase(path).Close(); });
+    EXPECT_EQ(number, kCannotOpenFile);
+    EXPECT_TRUE(text.contains(path + "\nhat 2 Namen")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Die anderen Namen liegen in anderen Ordnern.")) << text.toStdString();
+    ASSERT_EQ(a.ask("update Von A"), "ok") << "the session opened before the link goes on";
+    ASSERT_EQ(a.ask("close"), "ok");
+    EXPECT_EQ(as(users->a, [&] { const FileClaim claim(path); }).first, kCannotOpenFile);
+    ASSERT_TRUE(QFile::remove(link));
+    Helper again(path, users->a, 022);
+    EXPECT_EQ(again.ask("open shared"), "ok");
+    EXPECT_EQ(again.ask("count Kunden"), "1");
 }
 
 } // namespace
