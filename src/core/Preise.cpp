@@ -148,6 +148,14 @@ bool MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& pre
     }
 }
 
+jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const QVariant& ekMittel,
+                                          const QVariant& preisProMenge) {
+    if (!mittel) return jet::Currency::fromVariant(ek);
+    const double einheit = preisProMenge.isNull() ? 0.0 : preisProMenge.toDouble();
+    const jet::Currency stückpreis = jet::Currency::fromVariant(ekMittel);
+    return einheit != 0 ? jet::Currency::fromDouble(stückpreis.toDouble() * einheit) : stückpreis;
+}
+
 std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,
                                                   const QString& formel, jet::Currency& ek,
                                                   const QString& artikelNr, float gesamtmenge,
@@ -185,8 +193,9 @@ std::optional<jet::Currency> StücklistenPreisBerechnen(jet::Recordset& stückli
             const QString artikelNr = WertAlsText(zeilen.value(QStringLiteral("ArtikelNr")));
             ArtikelSatz.Seek(QStringLiteral("="), {artikelNr});
             if (ArtikelSatz.NoMatch()) continue;
-            const bool mittel = komponententext && GewinnMitEKMittelAktiv;
-            jet::Currency ek = jet::Currency::fromVariant(ArtikelSatz.value(mittel ? QStringLiteral("EKMittel") : QStringLiteral("EK")));
+            jet::Currency ek = EinkaufspreisJePreiseinheit(
+                komponententext && GewinnMitEKMittelAktiv, ArtikelSatz.value(QStringLiteral("EK")),
+                ArtikelSatz.value(QStringLiteral("EKMittel")), ArtikelSatz.value(QStringLiteral("PreisProMenge")));
             const float menge = alsSingle(zeilen.value(QStringLiteral("Menge")));
             const std::optional<jet::Currency> beitrag =
                 FormelMengeBerechnen(jet::Currency::fromVariant(ArtikelSatz.value(QStringLiteral("Preis"))),

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <optional>
 
+class QVariant;
+
 namespace zarfin::jet {
 class Recordset;
 }
@@ -59,6 +61,13 @@ QList<VersandkostenZeile> VersandkostenAusText(const QString& text);
 QString VersandkostenAlsText(QList<VersandkostenZeile> zeilen);
 void VersandkostenTabelleLaden();
 void VersandkostenTabelleSpeichern();
+
+// The purchase price of an article per its price unit, as a line takes it:
+// `EK` is kept per price unit, the average `EKMittel` per piece (GesamtEKWert ÷
+// GesamtEKStück), so the average is scaled up by PreisProMenge (0 or none: 1).
+// Empty fields count as 0.
+jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const QVariant& ekMittel,
+                                          const QVariant& preisProMenge);
 
 // Replaces `preis` by the quantity price of the article for `menge`, if one
 // applies. False when the lookup failed (logged); `preis` then stays.
