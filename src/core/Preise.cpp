@@ -156,6 +156,14 @@ jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const
     return einheit != 0 ? jet::Currency::fromDouble(stückpreis.toDouble() * einheit) : stückpreis;
 }
 
+QString InHauptwährungSQL(const QString& tabelle, const QString& betrag) {
+    const QString t = tabelle + ".";
+    return "CCur(IIf(IsNull(" + t + "Währung) OR " + t + "Währung = '' OR " + t +
+           "Währung = " + jet::sql::quoted(AktuelleHauptwährung) + ", " + betrag + ", Round(" + betrag +
+           " * IIf(Nz(" + t + "Währungkurs, 0) = 0, 1, " + t + "Währungkurs) / IIf(Nz(" + t + "Währungseinheit, 0) = 0, 1, " +
+           t + "Währungseinheit), 2)))";
+}
+
 std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,
                                                   const QString& formel, jet::Currency& ek,
                                                   const QString& artikelNr, float gesamtmenge,

@@ -69,6 +69,13 @@ void VersandkostenTabelleSpeichern();
 jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const QVariant& ekMittel,
                                           const QVariant& preisProMenge);
 
+// A document's amount in the main currency as Jet SQL, for sums over documents:
+// `betrag` converted with the rate the document carries (`tabelle` holds
+// Währung, Währungseinheit and Währungkurs) and rounded to cents per document,
+// as posting converts it, so that amounts of two currencies are never added as
+// one number. A Currency value, as the amount fields are.
+QString InHauptwährungSQL(const QString& tabelle, const QString& betrag);
+
 // Replaces `preis` by the quantity price of the article for `menge`, if one
 // applies. False when the lookup failed (logged); `preis` then stays.
 bool MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& preis);

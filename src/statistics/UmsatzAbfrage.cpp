@@ -1,6 +1,6 @@
 #include "statistics/UmsatzAbfrage.h"
 
-#include "database/FirmenEinstellungen.h"
+#include "core/Preise.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QStringList>
@@ -184,14 +184,6 @@ UmsatzAbfrage Rangliste(const UmsatzAuswahl& a) {
 }
 
 } // namespace
-
-QString InHauptwährungSQL(const QString& tabelle, const QString& betrag) {
-    const QString t = tabelle + ".";
-    return "CCur(IIf(IsNull(" + t + "Währung) OR " + t + "Währung = '' OR " + t +
-           "Währung = " + jet::sql::quoted(AktuelleHauptwährung) + ", " + betrag + ", Round(" + betrag +
-           " * IIf(Nz(" + t + "Währungkurs, 0) = 0, 1, " + t + "Währungkurs) / IIf(Nz(" + t + "Währungseinheit, 0) = 0, 1, " +
-           t + "Währungseinheit), 2)))";
-}
 
 QString UmsatzBereich(const QString& text) {
     qsizetype trenner = text.indexOf(QStringLiteral("bis"), 0, Qt::CaseInsensitive);

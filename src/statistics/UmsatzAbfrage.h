@@ -37,14 +37,6 @@ struct UmsatzAbfrage {
 // The table title is known even when the statement later fails to open.
 UmsatzAbfrage UmsatzSQL(const UmsatzAuswahl& auswahl);
 
-// A document's amount in the main currency, as the statistics sum it: `betrag`
-// converted with the rate the document carries (`tabelle` holds Währung,
-// Währungseinheit and Währungkurs) and rounded to cents per document, as
-// posting converts it, so that amounts of two currencies are never added as
-// one number. A Currency value, as the amount fields are, so that a crosstab's
-// cells keep their type.
-QString InHauptwährungSQL(const QString& tabelle, const QString& betrag);
-
 // A number range as a condition tail: " BETWEEN 'a' AND 'b'" for "a bis b" or
 // "a-b" (the first "bis", without regard to case, before the first "-"), else
 // " = 'a'"; bounds trimmed.

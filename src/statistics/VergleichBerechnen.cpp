@@ -1,5 +1,6 @@
 #include "statistics/VergleichBerechnen.h"
 
+#include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "core/ZahlenFormate.h"
 #include "platform/format/Format.h"
@@ -9,7 +10,6 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
-#include "statistics/UmsatzAbfrage.h"
 
 #include <QHash>
 #include <algorithm>
