@@ -212,7 +212,7 @@ Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const
         jet::Recordset scheine;
         try {
             scheine = HauptDatenbank.OpenRecordset(
-                "SELECT KundenNr, IdentNr, VorgangsDatum, Betreff, Nummer, Währung, Währungseinheit, Währungkurs "
+                "SELECT KundenNr, IdentNr, VorgangsDatum, Betreff, Nummer, Währung, Währungseinheit, Währungkurs, Anzahlung "
                 "FROM Vorgang WHERE Not LSEinfügung AND Nummer IN (" + nummern.join(',') +
                     ") ORDER BY KundenNr, IIf(IsNull(Währung) OR Währung = " + jet::sql::quoted(AktuelleHauptwährung) +
                     ", '', Währung), VorgangsDatum, IdentNr",
@@ -247,6 +247,10 @@ Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const
             } catch (const std::exception& fehler) {
                 throw Rechnungslaufabbruch{jet::errorMessage(SammelStufenMeldung(Speicherstufe::Zeilen), fehler)};
             }
+            // What the customer paid on a note's order is paid on the invoice.
+            const jet::Currency anzahlung = jet::Currency::fromVariant(rechnung->kopf.value(QStringLiteral("Anzahlung"))) +
+                                            jet::Currency::fromVariant(scheine.value(QStringLiteral("Anzahlung")));
+            if (anzahlung != jet::Currency()) rechnung->kopf.insert(QStringLiteral("Anzahlung"), anzahlung.toDouble());
             rechnung->marken.push_back({schein, QStringLiteral("LSEinfügung"), true});
         }
         if (rechnung) SammelrechnungSpeichern(*rechnung, lauf);

@@ -71,8 +71,8 @@ struct Rechnungslauf {
 
 // Makes the invoices from the notes with these numbers: those still open,
 // grouped by customer (notes without one first) and by the notes' currency,
-// each invoice in that currency at the rate of its first note, in order of
-// customer, date and document number. A failure rolls everything back and gives the setting
+// each invoice in that currency at the rate of its first note and with the
+// notes' down payments, in order of customer, date and document number. A failure rolls everything back and gives the setting
 // "LetzteIdentNrR:" its value from before the run.
 Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const Sammelangaben& angaben);
 

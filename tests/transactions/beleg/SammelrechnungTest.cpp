@@ -137,16 +137,18 @@ TEST_F(Sammelrechnung, EineRechnungJeKundeMitTextzeilenUndKopiertenZeilen) {
 }
 
 // Notes in euros and in dollars are never added up: the customer gets one
-// invoice per currency, each in its notes' currency and rate.
+// invoice per currency, each in its notes' currency and rate; what was paid
+// down on a note's order is paid on its invoice.
 using Sammelwährung = OffeneFirma;
 TEST_F(Sammelwährung, EineRechnungJeWährung) {
     ZweiWährungenAnlegen();
+    HauptDatenbank.Execute("UPDATE Vorgang SET Anzahlung = 50 WHERE Nummer = 4", jet::dbFailOnError);
     const Rechnungslauf lauf = SammelrechnungenErzeugen({4, 3}, {QDate(2026, 12, 15), "Sammel", "LS {Vorgang.IdentNr}", false});
     ASSERT_EQ(lauf.meldung, "");
     ASSERT_EQ(lauf.rechnungen.size(), 2);
-    EXPECT_EQ(Belegfirma::zeilen("SELECT KundenNr, Währung, Währungkurs, GesamtNetto, GesamtBrutto FROM Vorgang WHERE "
-                                 "Vorgangsart = 'R' AND Nummer > 4 ORDER BY Nummer"),
-              (QStringList{"K1|EUR|1|100|119", "K1|USD|0.5|200|238"}));
+    EXPECT_EQ(Belegfirma::zeilen("SELECT KundenNr, Währung, Währungkurs, GesamtNetto, GesamtBrutto, Rest FROM Vorgang "
+                                 "WHERE Vorgangsart = 'R' AND Nummer > 4 ORDER BY Nummer"),
+              (QStringList{"K1|EUR|1|100|119|119", "K1|USD|0.5|200|238|188"}));
 }
 
 TEST_F(Sammelrechnung, ÜbernommeneOderAndereVorgängeBleibenDraußen) {
