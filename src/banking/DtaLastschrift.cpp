@@ -46,7 +46,7 @@ DtaEingaben DtaVorbelegen(const DtaEinstellungen& einstellungen, const Lastschri
     e.blzPrüfen = einstellungen.blzPrüfen;
     e.bankSpeichern = einstellungen.bankSpeichern;
     e.absenderNummer = einstellungen.absenderNummer;
-    e.betrag = rechnung.gesamtBrutto;
+    e.betrag = rechnung.fällig;
     try {
         if (KundeFinden(rechnung.kundenNr)) {
             const QString empfänger = WertAlsText(KundenSatz.value("BankEmpfaenger"));

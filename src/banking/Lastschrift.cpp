@@ -25,7 +25,11 @@ LastschriftRechnung RechnungLesen(qint32 nummer) {
     rechnung.identNr = daten.value("IdentNr");
     rechnung.vorgangsDatum = daten.value("VorgangsDatum");
     const QVariant brutto = daten.value("GesamtBrutto");
-    if (!brutto.isNull()) rechnung.gesamtBrutto = jet::Currency::fromVariant(brutto);
+    if (!brutto.isNull())
+        rechnung.fällig = jet::Currency::fromVariant(brutto) - jet::Currency::fromVariant(daten.value("Anzahlung"));
+    jet::Recordset journal = HauptDatenbank.OpenRecordset(
+        "SELECT Rest FROM Rechnungsbuch WHERE VorgangNr = " + QString::number(nummer), jet::dbOpenSnapshot);
+    if (!journal.Eof() && !brutto.isNull()) rechnung.fällig = jet::Currency::fromVariant(journal.value("Rest"));
     rechnung.kundenNr = WertAlsText(daten.value("KundenNr"));
     return rechnung;
 }

@@ -26,7 +26,10 @@ struct LastschriftRechnung {
     qint32 nummer = 0; // 0 for none
     QVariant identNr{};
     QVariant vorgangsDatum{};
-    std::optional<jet::Currency> gesamtBrutto{}; // none when Null
+    // What is still due: the journal's rest once the invoice is posted (down
+    // payment and payments booked), else GesamtBrutto less the down payment;
+    // none when GesamtBrutto is Null.
+    std::optional<jet::Currency> fällig{};
     QString kundenNr{};                          // empty when Null
 };
 // The invoice with the key `nummer`; an empty one when it is not stored.

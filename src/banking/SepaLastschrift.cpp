@@ -150,7 +150,7 @@ SepaEingaben SepaVorbelegen(const SepaEinstellungen& einstellungen, const Lastsc
     e.referenzSpeichern = einstellungen.referenzSpeichern;
     e.absenderNummer = einstellungen.absenderNummer;
     e.mandatDatum = heute;
-    e.betrag = rechnung.gesamtBrutto;
+    e.betrag = rechnung.fällig;
     try {
         if (KundeFinden(rechnung.kundenNr)) {
             e.name = WertAlsText(KundenSatz.value("BankEmpfaenger")).left(70);

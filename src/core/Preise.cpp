@@ -148,6 +148,22 @@ bool MengenpreisErmitteln(float menge, const QString& nummer, jet::Currency& pre
     }
 }
 
+jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const QVariant& ekMittel,
+                                          const QVariant& preisProMenge) {
+    if (!mittel) return jet::Currency::fromVariant(ek);
+    const double einheit = preisProMenge.isNull() ? 0.0 : preisProMenge.toDouble();
+    const jet::Currency stückpreis = jet::Currency::fromVariant(ekMittel);
+    return einheit != 0 ? jet::Currency::fromDouble(stückpreis.toDouble() * einheit) : stückpreis;
+}
+
+QString InHauptwährungSQL(const QString& tabelle, const QString& betrag) {
+    const QString t = tabelle + ".";
+    return "CCur(IIf(IsNull(" + t + "Währung) OR " + t + "Währung = '' OR " + t +
+           "Währung = " + jet::sql::quoted(AktuelleHauptwährung) + ", " + betrag + ", Round(" + betrag +
+           " * IIf(Nz(" + t + "Währungkurs, 0) = 0, 1, " + t + "Währungkurs) / IIf(Nz(" + t + "Währungseinheit, 0) = 0, 1, " +
+           t + "Währungseinheit), 2)))";
+}
+
 std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,
                                                   const QString& formel, jet::Currency& ek,
                                                   const QString& artikelNr, float gesamtmenge,
@@ -185,8 +201,9 @@ std::optional<jet::Currency> StücklistenPreisBerechnen(jet::Recordset& stückli
             const QString artikelNr = WertAlsText(zeilen.value(QStringLiteral("ArtikelNr")));
             ArtikelSatz.Seek(QStringLiteral("="), {artikelNr});
             if (ArtikelSatz.NoMatch()) continue;
-            const bool mittel = komponententext && GewinnMitEKMittelAktiv;
-            jet::Currency ek = jet::Currency::fromVariant(ArtikelSatz.value(mittel ? QStringLiteral("EKMittel") : QStringLiteral("EK")));
+            jet::Currency ek = EinkaufspreisJePreiseinheit(
+                komponententext && GewinnMitEKMittelAktiv, ArtikelSatz.value(QStringLiteral("EK")),
+                ArtikelSatz.value(QStringLiteral("EKMittel")), ArtikelSatz.value(QStringLiteral("PreisProMenge")));
             const float menge = alsSingle(zeilen.value(QStringLiteral("Menge")));
             const std::optional<jet::Currency> beitrag =
                 FormelMengeBerechnen(jet::Currency::fromVariant(ArtikelSatz.value(QStringLiteral("Preis"))),

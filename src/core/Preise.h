@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <optional>
 
+class QVariant;
+
 namespace zarfin::jet {
 class Recordset;
 }
@@ -59,6 +61,20 @@ QList<VersandkostenZeile> VersandkostenAusText(const QString& text);
 QString VersandkostenAlsText(QList<VersandkostenZeile> zeilen);
 void VersandkostenTabelleLaden();
 void VersandkostenTabelleSpeichern();
+
+// The purchase price of an article per its price unit, as a line takes it:
+// `EK` is kept per price unit, the average `EKMittel` per piece (GesamtEKWert ÷
+// GesamtEKStück), so the average is scaled up by PreisProMenge (0 or none: 1).
+// Empty fields count as 0.
+jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const QVariant& ekMittel,
+                                          const QVariant& preisProMenge);
+
+// A document's amount in the main currency as Jet SQL, for sums over documents:
+// `betrag` converted with the rate the document carries (`tabelle` holds
+// Währung, Währungseinheit and Währungkurs) and rounded to cents per document,
+// as posting converts it, so that amounts of two currencies are never added as
+// one number. A Currency value, as the amount fields are.
+QString InHauptwährungSQL(const QString& tabelle, const QString& betrag);
 
 // Replaces `preis` by the quantity price of the article for `menge`, if one
 // applies. False when the lookup failed (logged); `preis` then stays.

@@ -2,6 +2,7 @@
 
 #include "core/Bereichsbedingung.h"
 #include "core/Einstellungen.h"
+#include "core/Preise.h"
 #include "lists/Auswahlbedingungen.h"
 #include "platform/jet/sql/Quoting.h"
 
@@ -87,7 +88,7 @@ void ListeAbfrageBauen(StammTabellenZustand& z, const ListenAuswahl& p, const QD
                 innen += (innen.isEmpty() ? "" : " AND ") + datumsTeil(z.DatumVonBisFeld, i, *d);
         z.AuswahlBedingung += " AND Rechnungsbuch.KundenNr IN(Select KundenNr From Rechnungsbuch " +
                               (innen.isEmpty() ? QString() : "WHERE " + innen) +
-                              " Group By KundenNr Having Sum(Rest) > 0)";
+                              " Group By KundenNr Having Sum(" + InHauptwährungSQL("Rechnungsbuch", "Rest") + ") > 0)";
     }
 
     z.ListenSQL = z.GrundSQL;

@@ -7,6 +7,7 @@
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "posting/Zahlungsbuchung.h"
 
 #include <functional>
 
@@ -39,13 +40,15 @@ JournalzahlungErgebnis JournalzahlungBuchen(jet::Recordset& zeile, Currency betr
         schritt("Fehler beim Versuch der Datenänderung!", [&] {
             if (zeile.EditMode() == jet::dbEditNone) zeile.Edit();
         });
-        zeile.setValue("Rest", (Currency::fromVariant(zeile.value("Rest")) - betrag).toDouble());
+        const Currency vorher = Currency::fromVariant(zeile.value("Rest"));
+        zeile.setValue("Rest", (vorher - betrag).toDouble());
         zeile.setValue("Zahlung", (Currency::fromVariant(zeile.value("Zahlung")) + betrag).toDouble());
         const QString kundenNr = zeile.value("KundenNr").toString();
+        const Currency minderung = OffenerPostenMinderung(zeile, vorher, vorher - betrag);
         schritt("Fehler beim Verbuchen der Zahlung!", [&] { zeile.Update(); });
         if (!kundenNr.isEmpty() && KundeFinden(kundenNr)) {
             schritt("Fehler beim Versuch, die Kunden-Daten zu ändern!", [] { KundenSatz.Edit(); });
-            KundenSatz.setValue("OPBetrag", (Currency::fromVariant(KundenSatz.value("OPBetrag")) - betrag).toDouble());
+            KundenSatz.setValue("OPBetrag", (Currency::fromVariant(KundenSatz.value("OPBetrag")) - minderung).toDouble());
             schritt("Fehler beim Speichern der Kunden-Daten!", [] { KundenSatz.Update(); });
         }
         schritt("Fehler beim Verbuchen der Zahlung!", [&] { transaktion.commit(); });

@@ -1,7 +1,7 @@
 // A payment booked on the journal row under the cursor of the invoice list:
 // no payment row, Rest lowered and Zahlung raised by the amount, the
-// customer's OPBetrag lowered by it, credit notes included (their amount is
-// negative), the row and the customer in one transaction.
+// customer's OPBetrag lowered by it in the main currency, credit notes
+// included (their amount is negative), the row and the customer in one transaction.
 #pragma once
 
 #include "platform/jet/Currency.h"

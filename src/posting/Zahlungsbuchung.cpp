@@ -1,11 +1,13 @@
 #include "posting/Zahlungsbuchung.h"
 
+#include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/KundeFinden.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "transactions/Betragsrundung.h"
 
 namespace zarfin {
 namespace {
@@ -23,26 +25,32 @@ void zahlungszeileAnhängen(jet::Recordset& zahlungen, qint64 rgBuchNr, const QD
     zahlungen.Update();
 }
 
+struct Journalbezahlung {
+    QString kundenNr;  // empty when the row is gone or has none
+    Currency minderung; // of the customer's OPBetrag, in the main currency
+};
+
 // Adds the amount to the journal row's payments and keeps Rest = GesamtBrutto - Zahlung.
-// Returns the row's customer number; empty when the row is gone or has none.
-QString journalzeileBezahlen(jet::Recordset& rechnungsbuch, qint64 rgBuchNr, Currency betrag)
+Journalbezahlung journalzeileBezahlen(jet::Recordset& rechnungsbuch, qint64 rgBuchNr, Currency betrag)
 {
     rechnungsbuch.Seek("=", {rgBuchNr});
     if (rechnungsbuch.NoMatch()) return {};
     rechnungsbuch.Edit();
+    const Currency vorher = Currency::fromVariant(rechnungsbuch.value("Rest"));
     const Currency zahlung = Currency::fromVariant(rechnungsbuch.value("Zahlung")) + betrag;
+    const Currency rest = Currency::fromVariant(rechnungsbuch.value("GesamtBrutto")) - zahlung;
     rechnungsbuch.setValue("Zahlung", zahlung.toDouble());
-    rechnungsbuch.setValue("Rest", (Currency::fromVariant(rechnungsbuch.value("GesamtBrutto")) - zahlung).toDouble());
+    rechnungsbuch.setValue("Rest", rest.toDouble());
     rechnungsbuch.Update();
-    return rechnungsbuch.value("KundenNr").toString();
+    return {rechnungsbuch.value("KundenNr").toString(), OffenerPostenMinderung(rechnungsbuch, vorher, rest)};
 }
 
 // An entry without customer number changes the journal row only.
-void offenenPostenSenken(const QString& kundenNr, Currency betrag)
+void offenenPostenSenken(const Journalbezahlung& b)
 {
-    if (kundenNr.isEmpty() || !KundeFinden(kundenNr)) return;
+    if (b.kundenNr.isEmpty() || !KundeFinden(b.kundenNr)) return;
     KundenSatz.Edit();
-    KundenSatz.setValue("OPBetrag", (Currency::fromVariant(KundenSatz.value("OPBetrag")) - betrag).toDouble());
+    KundenSatz.setValue("OPBetrag", (Currency::fromVariant(KundenSatz.value("OPBetrag")) - b.minderung).toDouble());
     KundenSatz.Update();
 }
 
@@ -65,12 +73,20 @@ void zeileBuchen(const Zahlungseintrag& z, jet::Recordset& zahlungen, jet::Recor
                               bemerkung.isEmpty() ? "Automatische Rest-Ausbuchung" : bemerkung);
         betrag += abschreibung;
     }
-    journalzeileBezahlen(rechnungsbuch, z.RgBuchNr, betrag);
-    offenenPostenSenken(z.KundenNr, betrag);
+    Journalbezahlung bezahlt = journalzeileBezahlen(rechnungsbuch, z.RgBuchNr, betrag);
+    bezahlt.kundenNr = z.KundenNr;
+    offenenPostenSenken(bezahlt);
     transaktion.commit();
 }
 
 } // namespace
+
+Currency OffenerPostenMinderung(const jet::Recordset& journalzeile, Currency vorher, Currency nachher)
+{
+    const Belegkurs kurs = BelegkursAus(journalzeile.value("Währung"), journalzeile.value("Währungseinheit"),
+                                        journalzeile.value("Währungkurs"), AktuelleHauptwährung);
+    return kurs.inHauptwährung(vorher) - kurs.inHauptwährung(nachher);
+}
 
 QString ZahlungsbuchungErgebnis::meldung() const
 {
@@ -122,9 +138,9 @@ bool ZahlungLöschen(qint64 ZahlungNr)
         zahlung.Close();
         HauptDatenbank.Execute("DELETE FROM Zahlungen WHERE LfdNr = ?", jet::dbFailOnError, {ZahlungNr});
         jet::Recordset rechnungsbuch = rechnungsbuchÖffnen();
-        const QString kundenNr = journalzeileBezahlen(rechnungsbuch, rgBuchNr, -betrag);
+        const Journalbezahlung zurück = journalzeileBezahlen(rechnungsbuch, rgBuchNr, -betrag);
         rechnungsbuch.Close();
-        offenenPostenSenken(kundenNr, -betrag);
+        offenenPostenSenken(zurück);
         transaktion.commit();
         return true;
     } catch (const std::exception& fehler) {

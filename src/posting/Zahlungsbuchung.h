@@ -4,6 +4,8 @@
 // The rows of one booking nest in an outer transaction.
 #pragma once
 
+#include "platform/jet/Currency.h"
+#include "platform/jet/Recordset.h"
 #include "posting/Zahlungserfassung.h"
 
 #include <QDate>
@@ -28,6 +30,12 @@ ZahlungsbuchungErgebnis ZahlungenBuchen(const Zahlungseinträge& zeilen, const Q
 // Deletes a booked payment and reverses its effect on journal and customer in
 // one transaction. False when anything failed: then nothing changed.
 bool ZahlungLöschen(qint64 ZahlungNr);
+
+// How far a payment that moves a journal row's Rest from `vorher` to
+// `nachher` lowers the customer's OPBetrag, which posting keeps in the main
+// currency: both rests converted with the row's own rate, so that paying in
+// full takes off what posting put on, to the cent.
+jet::Currency OffenerPostenMinderung(const jet::Recordset& journalzeile, jet::Currency vorher, jet::Currency nachher);
 
 inline const QString kRückbuchungFehler = QStringLiteral("Fehler bei der Rückbuchung der Zahlung!");
 

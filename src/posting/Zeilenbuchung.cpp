@@ -8,6 +8,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/sql/Quoting.h"
 #include "posting/Verbuchungsschritte.h"
+#include "transactions/Betragsrundung.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -43,12 +44,11 @@ void währungLesen(Verbuchung& v)
 {
     const QVariant währung = v.vorgang->value("Währung");
     if (währung.isNull()) throw jet::JetError(94, "Unzulässige Verwendung von Null");
-    v.Fremdwährung = währung.toString() != AktuelleHauptwährung;
-    if (!v.Fremdwährung) return;
-    v.Einheit = zahl(v.vorgang->value("Währungseinheit"));
-    v.Kurs = zahl(v.vorgang->value("Währungkurs"));
-    if (v.Einheit == 0) v.Einheit = 1;
-    if (v.Kurs == 0) v.Kurs = 1;
+    const Belegkurs kurs = BelegkursAus(währung, v.vorgang->value("Währungseinheit"), v.vorgang->value("Währungkurs"),
+                                        AktuelleHauptwährung);
+    v.Fremdwährung = kurs.fremd;
+    v.Einheit = kurs.einheit;
+    v.Kurs = kurs.kurs;
 }
 
 Currency zeilenBetrag(const jet::Recordset& zeile)

@@ -1,5 +1,6 @@
 #include "statistics/UmsatzAbfrage.h"
 
+#include "core/Preise.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QStringList>
@@ -22,6 +23,12 @@ const QStringList kPeriodenMuster = {
     QStringLiteral("'yyyy\\/K\\W\\:ww'"), QStringLiteral("'yyyy\\/\\M\\o\\n\\-\\T\\a\\g\\:mm\\-dd'")};
 
 QString zahl(int wert) { return QString::number(wert); }
+
+// The summed value of a line: pieces, or its net amount in the main currency.
+QString Zeilenwert(const UmsatzAuswahl& a) {
+    return a.ArtikelalsMenge ? QStringLiteral("Vorgangszeilen.Liefermenge")
+                             : InHauptwährungSQL(QStringLiteral("Vorgang"), QStringLiteral("Vorgangszeilen.GesamtPreisNetto"));
+}
 
 void verbinden(QString& bedingung, const QString& teil) {
     if (!bedingung.isEmpty()) bedingung += " AND ";
@@ -72,10 +79,6 @@ QString Bedingung(const UmsatzAuswahl& a, const QString& datum) {
     return b.isEmpty() ? QString() : " WHERE " + b;
 }
 
-QString Wertfeld(const UmsatzAuswahl& a) {
-    return a.ArtikelalsMenge ? QStringLiteral("Liefermenge") : QStringLiteral("GesamtPreisNetto");
-}
-
 UmsatzAbfrage Zeilenkreuztabelle(const UmsatzAuswahl& a) {
     UmsatzAbfrage q;
     QString datum = "Vorgang";
@@ -83,24 +86,24 @@ UmsatzAbfrage Zeilenkreuztabelle(const UmsatzAuswahl& a) {
     switch (a.basis) {
     case Datenbasis::KundenVorgang:
         if (!zweiter) {
-            q.sql = "TRANSFORM SUM(Vorgang.GesamtNetto) AS Umsatz SELECT " + kKundeSpalte +
+            q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + ") AS Umsatz SELECT " + kKundeSpalte +
                     " FROM Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = Vorgang.KundenNr";
             q.titel = "Kunden-Umsatz nach Vorgängen";
         } else {
-            q.sql = "TRANSFORM SUM(Vorgangszeilen.GesamtPreisNetto) AS Umsatz SELECT " + kKundeSpalte +
+            q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Vorgang", "Vorgangszeilen.GesamtPreisNetto") + ") AS Umsatz SELECT " + kKundeSpalte +
                     " FROM Kunden INNER JOIN (Vorgang INNER JOIN Vorgangszeilen ON Vorgangszeilen.VorgangNr = "
                     "Vorgang.Nummer) ON Kunden.OPKontoNr = Vorgang.KundenNr";
             q.titel = "Kunden-Umsatz nach Vorgängen - Artikelbereich: " + a.NrVonBisArtikel;
         }
         break;
     case Datenbasis::KundenRechnung:
-        q.sql = "TRANSFORM SUM(Rechnungsbuch.GesamtNetto) AS Umsatz SELECT " + kKundeSpalte +
+        q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + ") AS Umsatz SELECT " + kKundeSpalte +
                 " FROM Kunden INNER JOIN Rechnungsbuch ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr";
         q.titel = "Kunden-Umsatz nach Rechnungsbuch";
         datum = "Rechnungsbuch";
         break;
     case Datenbasis::Artikel:
-        q.sql = "TRANSFORM SUM(Vorgangszeilen." + Wertfeld(a) + ") AS Umsatz SELECT " +
+        q.sql = "TRANSFORM SUM(" + Zeilenwert(a) + ") AS Umsatz SELECT " +
                 (a.ArtikelalsWarengruppe ? QStringLiteral("Artikel.Warengruppe") : kArtikelSpalte) + " " + kArtikelVerbund;
         q.titel = zweiter ? "Artikel-Umsatz nach Vorgängen - Kundenbereich: " + a.NrVonBisArtikel
                           : QStringLiteral("Artikel-Umsatz nach Vorgängen");
@@ -126,17 +129,17 @@ UmsatzAbfrage Jahreskreuztabelle(const UmsatzAuswahl& a) {
     QString datum = "Vorgang";
     switch (a.basis) {
     case Datenbasis::KundenVorgang:
-        q.sql = "TRANSFORM SUM(Vorgang.GesamtNetto) AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Vorgang";
+        q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + ") AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Vorgang";
         q.titel = "Kunden-Umsatz summiert nach Vorgängen";
         break;
     case Datenbasis::KundenRechnung:
-        q.sql = "TRANSFORM SUM(Rechnungsbuch.GesamtNetto) AS Umsatz SELECT YEAR(Rechnungsbuch.Vorgangsdatum) as Jahr "
+        q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + ") AS Umsatz SELECT YEAR(Rechnungsbuch.Vorgangsdatum) as Jahr "
                 "FROM Rechnungsbuch";
         q.titel = "Kunden-Umsatz summiert nach Rechnungsbuch";
         datum = "Rechnungsbuch";
         break;
     case Datenbasis::Artikel:
-        q.sql = "TRANSFORM SUM(Vorgangszeilen." + Wertfeld(a) + ") AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr " +
+        q.sql = "TRANSFORM SUM(" + Zeilenwert(a) + ") AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr " +
                 kArtikelVerbund;
         q.titel = "Artikel-Umsatz summiert nach Vorgängen";
         break;
@@ -154,20 +157,20 @@ UmsatzAbfrage Rangliste(const UmsatzAuswahl& a) {
     QString summe;
     switch (a.basis) {
     case Datenbasis::KundenVorgang:
-        summe = "SUM(Vorgang.GesamtNetto)";
+        summe = "SUM(" + InHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + ")";
         q.sql = "SELECT " + top + " " + kKundeSpalte + ", " + summe +
                 " AS Umsatz FROM Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = Vorgang.KundenNr";
         q.titel = "Kunden-Umsatz nach Vorgängen";
         break;
     case Datenbasis::KundenRechnung:
-        summe = "SUM(Rechnungsbuch.GesamtNetto)";
+        summe = "SUM(" + InHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + ")";
         q.sql = "SELECT " + top + " " + kKundeSpalte + ", " + summe +
                 "AS Umsatz FROM Kunden INNER JOIN Rechnungsbuch ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr";
         q.titel = "Kunden-Umsatz nach Rechnungsbuch";
         datum = "Rechnungsbuch";
         break;
     case Datenbasis::Artikel:
-        summe = "SUM(Vorgangszeilen." + Wertfeld(a) + ")";
+        summe = "SUM(" + Zeilenwert(a) + ")";
         q.sql = "SELECT " + top + " " + kArtikelSpalte + ", " + summe + " AS Umsatz " + kArtikelVerbund;
         q.titel = "Artikel-Umsatz nach Vorgängen";
         break;

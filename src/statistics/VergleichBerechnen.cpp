@@ -1,5 +1,6 @@
 #include "statistics/VergleichBerechnen.h"
 
+#include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "core/ZahlenFormate.h"
 #include "platform/format/Format.h"
@@ -41,8 +42,10 @@ QString vergleichBedingungen(const VergleichEingaben& e, const VergleichErgebnis
     return s;
 }
 
-QString vergleichSummenfeld(const VergleichEingaben& e) {
-    return e.ArtikelalsMenge ? QStringLiteral("Liefermenge") : QStringLiteral("GesamtPreisNetto");
+// Pieces as they stand, amounts in the main currency by their document's rate.
+QString vergleichSummenwert(const VergleichEingaben& e) {
+    return e.ArtikelalsMenge ? QStringLiteral("Vorgangszeilen.Liefermenge")
+                             : InHauptwährungSQL(QStringLiteral("Vorgang"), QStringLiteral("Vorgangszeilen.GesamtPreisNetto"));
 }
 
 // The cells of one table row while the statement's rows for it come in: sums
@@ -272,15 +275,15 @@ VergleichErgebnis VergleichAufbauen(const VergleichEingaben& e, int diesesJahr) 
 
 QString VergleichKundenSQL(const VergleichEingaben& e, const VergleichErgebnis& aufbau) {
     return "SELECT KundenNr, (SELECT Suchname From Kunden WHERE Kunden.OPKontoNr = Vorgang.KundenNr) as Suchname, "
-           "SUM(Vorgangszeilen." +
-           vergleichSummenfeld(e) + ") AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY KundenNr";
+           "SUM(" +
+           vergleichSummenwert(e) + ") AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY KundenNr";
 }
 
 QString VergleichUmsatzSQL(const VergleichEingaben& e, const VergleichErgebnis& aufbau) {
     const QString kunde = e.NurGesamtsumme ? QString() : QStringLiteral("KundenNr, ");
     return "SELECT " + kunde +
-           "Vorgangszeilen.ArtikelNr, Year(Vorgangsdatum) as Jahr, Month(Vorgangsdatum) as Monat, SUM(Vorgangszeilen." +
-           vergleichSummenfeld(e) + ") AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY " + kunde +
+           "Vorgangszeilen.ArtikelNr, Year(Vorgangsdatum) as Jahr, Month(Vorgangsdatum) as Monat, SUM(" +
+           vergleichSummenwert(e) + ") AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY " + kunde +
            "Vorgangszeilen.ArtikelNr, Year(Vorgangsdatum), Month(Vorgangsdatum)";
 }
 

@@ -35,6 +35,17 @@ jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double ein
     }
 }
 
+Belegkurs BelegkursAus(const QVariant& währung, const QVariant& einheit, const QVariant& kurs,
+                       const QString& hauptwährung) {
+    Belegkurs k;
+    k.fremd = !währung.isNull() && !währung.toString().trimmed().isEmpty() && währung.toString() != hauptwährung;
+    if (!k.fremd) return k;
+    const auto zahl = [](const QVariant& wert) { return wert.isNull() ? 0.0 : wert.toDouble(); };
+    if (const double e = zahl(einheit); e != 0) k.einheit = e;
+    if (const double r = zahl(kurs); r != 0) k.kurs = r;
+    return k;
+}
+
 jet::Currency GeldAusDouble(double wert, int dezimalstellen) {
     const double faktor = std::pow(10.0, std::clamp(dezimalstellen, 0, 4));
     // Millionths drop the binary noise (1.005 is held as 1.00499999...); then

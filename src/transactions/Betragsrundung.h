@@ -5,6 +5,9 @@
 
 #include "platform/jet/Currency.h"
 
+#include <QString>
+#include <QVariant>
+
 namespace zarfin {
 
 // The amount rounded to a multiple of 0.05 by its hundredths digit, the same on
@@ -15,6 +18,20 @@ jet::Currency BetragRunden05(jet::Currency betrag);
 // to hundredths. Unchanged when `fremdwährung` is false; 0 when it cannot be
 // computed (a unit of 0, an overflow).
 jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double einheit, double kurs);
+
+// The rate a stored document or journal row carries in its fields Währung,
+// Währungseinheit and Währungkurs. Foreign when Währung names another currency
+// than the main one (an empty one counts as the main currency); a unit or rate
+// of 0 counts as 1, as posting takes them.
+struct Belegkurs {
+    bool fremd = false;
+    double einheit = 1;
+    double kurs = 1;
+    // The document's amount in the main currency, as posting converts it.
+    jet::Currency inHauptwährung(jet::Currency betrag) const { return BetragUmrechnen(betrag, fremd, einheit, kurs); }
+};
+Belegkurs BelegkursAus(const QVariant& währung, const QVariant& einheit, const QVariant& kurs,
+                       const QString& hauptwährung);
 
 // A value computed in floating point rounded once to `dezimalstellen` (0 to 4)
 // half away from zero, as formatting it with a number format of that many

@@ -50,9 +50,23 @@ Sammelvorgaben SammelvorgabenLesen() {
     return v;
 }
 
-// The header of a new invoice for the customer of the note that opens it.
-Beleg Sammelrechnungskopf(const QVariant& kundenNr, const Sammelangaben& angaben, const Sammelvorgaben& vorgaben,
-                    const QVariant& vorgabeUSt) {
+// The currency of a note's lines, which its invoice bills in: a note without
+// one is in the main currency, at 1 : 1.
+struct Sammelwährung {
+    QString währung;
+    QVariant einheit = 1;
+    QVariant kurs = 1;
+};
+
+Sammelwährung SammelwährungLesen(const jet::Recordset& schein) {
+    const QString währung = WertAlsText(schein.value(QStringLiteral("Währung"))).trimmed();
+    if (währung.isEmpty() || währung == AktuelleHauptwährung) return {AktuelleHauptwährung};
+    return {währung, schein.value(QStringLiteral("Währungseinheit")), schein.value(QStringLiteral("Währungkurs"))};
+}
+
+// The header of a new invoice for the customer and currency of the note that opens it.
+Beleg Sammelrechnungskopf(const QVariant& kundenNr, const Sammelwährung& währung, const Sammelangaben& angaben,
+                          const Sammelvorgaben& vorgaben, const QVariant& vorgabeUSt) {
     Beleg r;
     QVariantMap& k = r.kopf;
     k.insert("KundenNr", kundenNr);
@@ -61,9 +75,9 @@ Beleg Sammelrechnungskopf(const QVariant& kundenNr, const Sammelangaben& angaben
     k.insert("Betreff", angaben.betreff);
     k.insert("IdentNr", IdentNrAutomatisch);
     k.insert("Hauptwährung", AktuelleHauptwährung);
-    k.insert("Währung", AktuelleHauptwährung);
-    k.insert("Währungseinheit", 1);
-    k.insert("Währungkurs", 1);
+    k.insert("Währung", währung.währung);
+    k.insert("Währungseinheit", währung.einheit);
+    k.insert("Währungkurs", währung.kurs);
     const std::optional<Feldwerte> kunde = KundeLesen(HauptDatenbank, WertAlsText(kundenNr));
     // The totals take the customer's shipping terms.
     r.kunde = KundenFormwerteLesen(kunde);
@@ -198,22 +212,28 @@ Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const
         jet::Recordset scheine;
         try {
             scheine = HauptDatenbank.OpenRecordset(
-                "SELECT KundenNr, IdentNr, VorgangsDatum, Betreff, Nummer FROM Vorgang WHERE Not LSEinfügung "
-                "AND Nummer IN (" + nummern.join(',') + ") ORDER BY KundenNr, VorgangsDatum, IdentNr",
+                "SELECT KundenNr, IdentNr, VorgangsDatum, Betreff, Nummer, Währung, Währungseinheit, Währungkurs, Anzahlung "
+                "FROM Vorgang WHERE Not LSEinfügung AND Nummer IN (" + nummern.join(',') +
+                    ") ORDER BY KundenNr, IIf(IsNull(Währung) OR Währung = " + jet::sql::quoted(AktuelleHauptwährung) +
+                    ", '', Währung), VorgangsDatum, IdentNr",
                 jet::dbOpenSnapshot);
         } catch (const std::exception& fehler) {
             throw Rechnungslaufabbruch{jet::errorMessage(QStringLiteral("Fehler bei der Ermittlung der Sammel-Rechnungsdaten!"),
                                                 fehler)};
         }
+        // Amounts of two currencies are never added up: each customer gets one
+        // invoice per currency of the notes.
         std::optional<Beleg> rechnung;
-        QString kunde;
+        QString kunde, währung;
         for (; !scheine.Eof(); scheine.MoveNext()) {
             const QVariant kundenNr = scheine.value(0);
             const qint32 schein = scheine.value(4).toInt();
-            if (!rechnung || WertAlsText(kundenNr) != kunde) {
+            const Sammelwährung w = SammelwährungLesen(scheine);
+            if (!rechnung || WertAlsText(kundenNr) != kunde || w.währung != währung) {
                 if (rechnung) SammelrechnungSpeichern(*rechnung, lauf);
-                rechnung = Sammelrechnungskopf(kundenNr, angaben, vorgaben, vorgabeUSt);
+                rechnung = Sammelrechnungskopf(kundenNr, w, angaben, vorgaben, vorgabeUSt);
                 kunde = WertAlsText(kundenNr);
+                währung = w.währung;
             }
             Vorgangszeile textzeile;
             textzeile.Zeilenart = Zeilenarten::Text;
@@ -227,6 +247,10 @@ Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const
             } catch (const std::exception& fehler) {
                 throw Rechnungslaufabbruch{jet::errorMessage(SammelStufenMeldung(Speicherstufe::Zeilen), fehler)};
             }
+            // What the customer paid on a note's order is paid on the invoice.
+            const jet::Currency anzahlung = jet::Currency::fromVariant(rechnung->kopf.value(QStringLiteral("Anzahlung"))) +
+                                            jet::Currency::fromVariant(scheine.value(QStringLiteral("Anzahlung")));
+            if (anzahlung != jet::Currency()) rechnung->kopf.insert(QStringLiteral("Anzahlung"), anzahlung.toDouble());
             rechnung->marken.push_back({schein, QStringLiteral("LSEinfügung"), true});
         }
         if (rechnung) SammelrechnungSpeichern(*rechnung, lauf);

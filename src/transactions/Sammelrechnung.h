@@ -1,4 +1,4 @@
-// Collective invoices: one invoice per customer from the open delivery notes a
+// Collective invoices: one invoice per customer and currency from the open delivery notes a
 // user chose, each note brought in by a text line that names it and followed
 // by copies of its lines, each invoice totalled with its customer's shipping
 // terms, the notes marked as taken over. The whole run is one database
@@ -70,8 +70,9 @@ struct Rechnungslauf {
 };
 
 // Makes the invoices from the notes with these numbers: those still open,
-// grouped by customer (notes without one first), in order of customer, date
-// and document number. A failure rolls everything back and gives the setting
+// grouped by customer (notes without one first) and by the notes' currency,
+// each invoice in that currency at the rate of its first note and with the
+// notes' down payments, in order of customer, date and document number. A failure rolls everything back and gives the setting
 // "LetzteIdentNrR:" its value from before the run.
 Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const Sammelangaben& angaben);
 

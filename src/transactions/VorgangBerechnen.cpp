@@ -180,14 +180,19 @@ private:
         return Currency::fromDouble(basis * rate / 100);
     }
 
+    // A credit (goods total below 0) credits shipping as an invoice of the same
+    // goods charges it: the charge is found from the magnitudes and counts negative.
     void versandAnwenden(Vorgangssummen& s, const Versandangaben& v) const {
         Currency netto, ust, brutto;
         if (v.Sichtbar) {
             const int k = v.VorgabeUSt;
             const double r = satz(*e_, k);
+            Currency warenwert;
+            for (const Currency& n : s.Netto) warenwert += n;
+            const bool gutschrift = warenwert < Currency();
             if (e_->VersandKostenManuellAktiv) {
-                netto = v.VersandNetto;
-                brutto = v.VersandBrutto;
+                netto = gutschrift ? -v.VersandNetto.abs() : v.VersandNetto;
+                brutto = gutschrift ? -v.VersandBrutto.abs() : v.VersandBrutto;
                 if (k > 0) {
                     if (e_->BruttoModus) {
                         ust = runden(brutto.toDouble() * r / (100 + r));
@@ -203,19 +208,22 @@ private:
                         brutto = netto;
                 }
             } else {
-                netto = VersandkostenBerechnen(s.GesamtGewicht, e_->Versandkostentabelle);
+                netto = VersandkostenBerechnen(gutschrift ? -s.GesamtGewicht : s.GesamtGewicht, e_->Versandkostentabelle);
                 if (netto > Currency()) {
                     ust = runden(netto.toDouble() / 100 * r);
                     brutto = netto + ust;
                 } else {
                     netto = {};
                 }
-                Currency warenwert;
-                for (const Currency& n : s.Netto) warenwert += n;
-                if (v.VersandBisNetto > Currency() && warenwert < v.VersandBisNetto) {
+                if (v.VersandBisNetto > Currency() && warenwert.abs() < v.VersandBisNetto) {
                     netto = v.VersandKosten;
                     if (k > 0) ust = runden(netto.toDouble() / 100 * r);
                     brutto = netto + ust;
+                }
+                if (gutschrift) {
+                    netto = -netto;
+                    ust = -ust;
+                    brutto = -brutto;
                 }
             }
             if (UStSchlüsselGültig(k)) {

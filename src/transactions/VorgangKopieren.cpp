@@ -15,13 +15,32 @@ namespace zarfin {
 namespace {
 
 // Fields a new transaction does not take from its source: its own key, number
-// and kind, today's date, no down payment, and the state flags of a document
-// nobody has posted, converted or exported yet (a carried-over export flag
-// would keep a new invoice's direct debit from ever being collected).
+// and kind, today's date, the down payment (only a conversion carries it on),
+// and the state flags of a document nobody has posted, converted or exported
+// yet (a carried-over export flag would keep a new invoice's direct debit from
+// ever being collected).
 bool eigenesFeld(const QString& feld) {
     static const QStringList felder{"Nummer",   "IdentNr",     "Vorgangsart",     "VorgangsDatum", "Anzahlung",
                                     "Verbucht", "LSEinfügung", "ABUmwandelnInRG", "TolvuExport"};
     return felder.contains(feld, Qt::CaseInsensitive);
+}
+
+// What the customer paid on the order is paid on the document it becomes: the
+// invoice asks only for the rest. A copy is a new deal, and a credit note
+// credits the whole invoice, so neither takes it.
+void anzahlungÜbernehmen(Beleg& neu, const Beleg& quelle, bool übernehmen) {
+    if (übernehmen) neu.kopf.insert(QStringLiteral("Anzahlung"), quelle.kopf.value(QStringLiteral("Anzahlung")));
+    const QVariant anzahlung = neu.kopf.value(QStringLiteral("Anzahlung"));
+    const jet::Currency brutto = jet::Currency::fromVariant(neu.kopf.value(QStringLiteral("GesamtBrutto")));
+    neu.kopf.insert(QStringLiteral("Rest"), (brutto - jet::Currency::fromVariant(anzahlung)).toDouble());
+}
+
+// A negated document turns the shipping its header states round with its lines.
+void versandNegieren(QVariantMap& kopf) {
+    for (const char* feld : {"VersandNetto", "VersandUSt", "VersandBrutto"}) {
+        const QVariant wert = kopf.value(QLatin1String(feld));
+        if (!wert.isNull()) kopf.insert(QLatin1String(feld), (-jet::Currency::fromVariant(wert)).toDouble());
+    }
 }
 
 // The quantities of a line that is neither without kind nor a percentage line.
@@ -137,7 +156,9 @@ Beleg BelegUmwandlung(const Beleg& quelle, const QString& zielart, bool kopie, b
     }
     if (lieferscheinInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("LSEinfügung"), false});
     if (auftragInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("ABUmwandelnInRG"), false});
+    anzahlungÜbernehmen(neu, quelle, !kopie && !MengenNegieren);
     if (MengenNegieren) {
+        versandNegieren(neu.kopf);
         negiertBepreisen(neu.zeilen, quelle.zeilen, einstellungen);
         BelegBerechnen(neu, einstellungen);
     }

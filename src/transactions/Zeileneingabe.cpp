@@ -1,5 +1,6 @@
 #include "transactions/Zeileneingabe.h"
 
+#include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "database/Transaktion.h"
 #include "platform/jet/Constants.h"
@@ -93,7 +94,7 @@ void artikelÜbernehmen(Vorgangszeile& z, const Feldwerte& a, const Zeilenumfeld
     if (u.WarengruppeAlsSerienNr) z.SerienNr = z.Warengruppe;
     const double provision = zahl(a.wert("Provision"));
     z.Provision = std::int16_t(provision > 0 ? provision : u.VorgabeProvision);
-    Currency ek = Currency::fromDouble(zahl(a.wert(u.EKMittel ? "EKMittel" : "EK")));
+    Currency ek = EinkaufspreisJePreiseinheit(u.EKMittel, a.wert("EK"), a.wert("EKMittel"), preisProMenge);
     if (u.VorgabeUSt > 0 && !a.wert("UStSchlüssel").isNull()) z.UStSchlüssel = std::int16_t(a.wert("UStSchlüssel").toInt());
     Currency preis = Currency::fromDouble(zahl(a.wert("Preis")));
 

@@ -2,6 +2,7 @@
 // files, the sender list, the inputs at load, the purpose text, the check of
 // the inputs, and the run with its rows, its rollback and the customer updates.
 #include "banking/SepaLastschrift.h"
+#include "banking/DtaLastschrift.h"
 #include "banking/LastschriftFixture.h"
 #include "core/Einstellungen.h"
 #include "database/KundeFinden.h"
@@ -399,6 +400,28 @@ TEST_F(LastschriftFirma, AFailedPurposeLineLeavesNeitherRow) {
     daten.Requery();
     EXPECT_FALSE(daten.value("TolvuExport").toBool());
     db.Close();
+}
+
+// What the customer paid is not collected again: the down payment before
+// posting, the journal's rest (down payment and payments) after it; both
+// exports propose the same.
+TEST_F(LastschriftFirma, ProposesWhatIsStillDue) {
+    HauptDatenbank.Execute("UPDATE Vorgang SET GesamtBrutto = 357, Anzahlung = 100, Rest = 257", jet::dbFailOnError);
+    jet::Database keine;
+    const auto vorschläge = [&] {
+        const LastschriftRechnung r = RechnungLesen(rechnung);
+        return std::pair{SepaVorbelegen(SepaEinstellungenLesen(), r, keine, QDate(2026, 12, 14)).betrag,
+                         DtaVorbelegen(DtaEinstellungenLesen(), r).betrag};
+    };
+    const std::pair<std::optional<jet::Currency>, std::optional<jet::Currency>> vorAnzahlung{
+        jet::Currency::fromInteger(257), jet::Currency::fromInteger(257)};
+    EXPECT_EQ(vorschläge(), vorAnzahlung);
+    HauptDatenbank.Execute("INSERT INTO Rechnungsbuch (VorgangNr, KundenNr, GesamtBrutto, Zahlung, Rest) VALUES (" +
+                               QString::number(rechnung) + ", '10004', 357, 150, 207)",
+                           jet::dbFailOnError);
+    const std::pair<std::optional<jet::Currency>, std::optional<jet::Currency>> nachZahlung{
+        jet::Currency::fromInteger(207), jet::Currency::fromInteger(207)};
+    EXPECT_EQ(vorschläge(), nachZahlung);
 }
 
 TEST_F(LastschriftFirma, AFailedMarkKeepsTheCommittedOrderAndSaysSo) {

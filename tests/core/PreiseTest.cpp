@@ -139,7 +139,8 @@ TEST_F(Preise, StücklistenPreisSumsTheComponents) {
     leer.Close();
 
     artikel("K1", 10.0, 4.0, 5.0);
-    artikel("K2", 100.0, 60.0, 50.0, 100.0);
+    // The average is kept per piece, the purchase price per price unit of 100.
+    artikel("K2", 100.0, 60.0, 0.5, 100.0);
     komponente("K1", 2, 3);
     komponente("K2", 3, 7);
     komponente("FEHLT", 1, 9);

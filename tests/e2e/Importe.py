@@ -4,7 +4,8 @@ takes a web shop's LF file and the same file saved as UTF-8 with a byte order
 mark and as UTF-16, refuses one whose mark lies and one of UTF-8 with a 1252 line
 appended, reads "2-" as a return and refuses "1/2" by its line. The calculator's
 result goes into a quote's down payment; a credit note does not print the
-customer's payment terms. The transaction list exported to a text file, and the
+customer's payment terms; an invoice with the customer's shipping charge,
+converted into a credit note, credits the shipping with the goods (-130,78). The transaction list exported to a text file, and the
 status still names the file a second later. The global change window asks
 whether a value names a field, keeps "10-20" as typed, refuses a text for a
 number, stores a price typed as "1.000" as a thousand and refuses an article
@@ -13,6 +14,7 @@ number that another article has by field and value.
     /usr/bin/python3 Importe.py BUILD/src/app
 """
 import os
+import time
 
 from tag import (datei_geschrieben_sichtbar, drucken_als_pdf, eingabe, einrichten, fenster, firma, gui, keine_meldung,
                  knopf, lauf, meldung, neuer_vorgang, pdf_text, prüfen, schritt, WARTEN, wert, zeile_tippen, zeilen)
@@ -217,6 +219,38 @@ def gutschrift_ohne_zahlungsbedingungen(v, ordner, arbeit):
         db.execute("UPDATE Kunden SET Zahlung = NULL WHERE OPKontoNr = '1'")
 
 
+def versandkunde_anlegen(ordner):
+    """Customer 3, charged 9,90 shipping below 150,00 net; stored before the transaction window
+    opens, which reads the customers then."""
+    with firma(ordner) as db:
+        db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, OPKontoArt, UStPflichtig, VersandBisNetto, VersandKosten) "
+                   "VALUES ('3', 'Versand Meier', 'K', -1, 150, 9.9)")
+
+
+def gutschrift_mit_versand(v, ordner):
+    """An invoice of 1 x 100,00 for customer 3 bills 130,78 with his shipping charge; "Umwandeln"
+    and "g" make a credit note that credits the shipping with the goods."""
+    schritt("Eine Rechnung mit Versandkosten in eine Gutschrift umgewandelt: -130,78 samt Versand")
+    neuer_vorgang(v, "Rechnung")
+    eingabe(v, "Kunde", "3")
+    gui.press("Tab")
+    gui.wait_for(lambda: gui.message_boxes() or gui.find_all("label", "Versand Meier", root=v, showing=True), WARTEN,
+                 what="the customer 3")
+    keine_meldung()
+    zeile_tippen(gui.find("table", "Einzelpositionen", root=v), 0, "1", "1")
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Umwandeln")
+    keine_meldung()
+    summen = "SELECT GesamtBrutto || ':' || VersandBrutto FROM Vorgang WHERE Nummer = (SELECT Max(Nummer) FROM Vorgang)"
+    prüfen(wert(ordner, summen) == "130.78:11.78", "die Rechnung mit Versand: %r" % wert(ordner, summen))
+    gui.click(knopf(v, "Umwandeln"))
+    time.sleep(1)
+    gui.press("g")
+    gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == "Gutschrift", WARTEN, what="the credit note")
+    keine_meldung()
+    prüfen(wert(ordner, summen) == "-130.78:-11.78", "die Gutschrift mit Versand: %r" % wert(ordner, summen))
+
+
 def globales_ändern(ordner):
     """Global change with a value that names a field: the question "Feld ... oder
     Text ...?" comes before anything runs, and the answer "Nein" (the text) stands
@@ -348,6 +382,7 @@ def globales_ändern_doppelter_wert(ordner):
 
 def importe(quelle, arbeit):
     a = einrichten(quelle, arbeit, lambda ordner: zeilenimport_vorbereiten(ordner, arbeit))
+    versandkunde_anlegen(a)
     gui.click(gui.find("push button", "Vorgang"))
     v = fenster("Vorgänge bearbeiten", 30)
     zeilenimport(v, a)
@@ -356,6 +391,7 @@ def importe(quelle, arbeit):
     zeilenimport_gemischt(v, a, arbeit)
     anzahlung_aus_dem_rechner(v, a)
     gutschrift_ohne_zahlungsbedingungen(v, a, arbeit)
+    gutschrift_mit_versand(v, a)
     vorgangsliste_exportieren(arbeit)
     gui.close_window(v)
 

@@ -16,7 +16,9 @@ article sold per 100 m ("Preiseinheit" 100) typed into an invoice line with 250 
 bills 31,25 net, in the grid and in the saved invoice; an Excel workbook and a
 PowerPoint presentation named in an article's Vario field go to the desktop; with
 the data folder where the start script puts it (a hidden folder on its way) and a
-second company open, an invoice's PDF goes into the data folder.
+second company open, an invoice's PDF goes into the data folder. A customer with
+an invoice of 119,00 € and one of 238,00 USD gets a dunning letter that sums
+them in euros, each at its invoice's rate (238,00 €), and says so.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
@@ -24,10 +26,11 @@ import os
 import shutil
 import signal
 import time
+import unicodedata
 import zipfile
 
 from tag import (drucken_als_pdf, eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, ini_eintragen,
-                 keine_meldung, knopf, kunde_öffnen, lauf, meldung, neuer_vorgang, prüfen, rechnung_anlegen, schritt,
+                 keine_meldung, knopf, kunde_öffnen, lauf, meldung, neuer_vorgang, pdf_text, prüfen, rechnung_anlegen, schritt,
                  stammsatz_anlegen, WARTEN, wert, wieder_starten, zeile_tippen, zeilen, zelle)
 
 
@@ -633,6 +636,47 @@ def pdf_in_den_datenordner_einer_zweiten_firma(a, arbeit):
     gui.close_window(v)
 
 
+def mahnung_in_zwei_währungen(ordner, arbeit):
+    """A customer with an open invoice of 119,00 € and one of 238,00 USD at 0,5 € per dollar;
+    "Kunden-Mahnungen" printed to a PDF file: his letter lists each invoice in its currency and
+    sums them in euros, 238,00 €, saying that the dollars were converted."""
+    schritt("Eine Mahnung über eine Euro- und eine Dollar-Rechnung summiert in Euro: 238,00 €")
+    with firma(ordner) as db:
+        db.execute("INSERT INTO Kunden (OPKontoNr, Suchname, Adresse1, OPKontoArt, Mahnstufe, Mahnsperre) "
+                   "VALUES ('77', 'Dollar Handel', 'Dollar & Euro Handel GmbH', 'K', 0, 0)")
+        for lfd, nr, währung, kurs, brutto in ((9001, "RE-EUR-1", "EUR", 1, 119), (9002, "RE-USD-1", "USD", 0.5, 238)):
+            db.execute("INSERT INTO Rechnungsbuch (LfdNr, VorgangNr, IdentNr, KundenNr, VorgangsDatum, FälligDatum, "
+                       "GesamtBrutto, Zahlung, Rest, Mahnstufe, Mahnsperre, Gutschrift, Hauptwährung, Währung, "
+                       "Währungseinheit, Währungkurs) VALUES (?, 0, ?, '77', '2026-11-02 00:00:00', "
+                       "'2026-11-16 00:00:00', ?, 0, ?, 0, 0, 0, 'EUR', ?, 1, ?)",
+                       (lfd, nr, brutto, brutto, währung, kurs))
+    gui.click_menu("Stammdaten", "Kunden-Mahnungen")
+    w = gui.wait_for(lambda: next((c for c in gui.mdi_children() if "Mahn" in (c.get_name() or "")), None), WARTEN,
+                     what="the dunning list")
+    pdf = os.path.join(arbeit, "Mahnung.pdf")
+    gui.click(knopf(w, "Drucken"))
+    d = gui.wait_for(lambda: [t for t in gui.toplevels() if t.get_name() == "Druckausgabe"], WARTEN)[-1]
+    gui.click(gui.find("radio button", "Datei", root=d))
+    gui.click(gui.find("radio button", "PDF", root=d))
+    eingabe(d, "Datei", pdf)
+    gui.click(gui.find("push button", "OK", root=d))
+    gui.wait_for(lambda: os.path.exists(pdf) and not gui.find_all("dialog", "Druckausgabe"), 30, what="the PDF " + pdf)
+    # Raising the dunning levels afterwards is another step's matter.
+    while gui.message_boxes():
+        gui.dismiss("Nein")
+        gui.settle()
+    # Compatibility form: the PDF's text holds "ff" as one ligature.
+    text = unicodedata.normalize("NFKC", pdf_text(pdf))
+    brief = next((" ".join(seite.split()) for seite in text.split("\f") if "RE-USD-1" in seite), "")
+    for teil in ("Dollar & Euro Handel GmbH", "RE-EUR-1", "119,00 €", "RE-USD-1", "238,00 USD",
+                 "Summe offene Posten 238,00 €", "Beträge in fremder Währung zum Kurs der Rechnung in € umgerechnet",
+                 "Zu zahlender Gesamtbetrag: 238,00 €"):
+        prüfen(teil in brief, "in der Mahnung fehlt %r: %r" % (teil, brief))
+    prüfen("357,00" not in brief, "die Mahnung addiert Euro und Dollar: %r" % brief)
+    gui.close_window(w)
+    keine_meldung()
+
+
 def stammdaten(quelle, arbeit):
     # The desktop's opener, which notes each document it is given.
     desktop = os.path.join(arbeit, "desktop")
@@ -659,6 +703,7 @@ def stammdaten(quelle, arbeit):
     zahlen_im_bereich_der_optionen(a)
     preiseinheit_in_der_rechnungszeile(a)
     office_dokumente_im_variofeld(arbeit, geöffnet)
+    mahnung_in_zwei_währungen(a, arbeit)
     pdf_in_den_datenordner_einer_zweiten_firma(a, arbeit)
 
 

@@ -10,6 +10,7 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/FremdeSperre.h"
 #include "support/OffeneFirma.h"
+#include "support/ZweiWaehrungen.h"
 
 namespace zarfin {
 namespace {
@@ -120,6 +121,21 @@ TEST_F(Mahnwesen, EinGesperrterKundeLässtZeileUndVermerk) {
     EXPECT_EQ(werte("SELECT Mahnstufe FROM Rechnungsbuch WHERE IdentNr = 'R-3'").value(0), "2");
     EXPECT_EQ(werte("SELECT Bemerkung FROM Kunden WHERE OPKontoNr = 'K2'").value(0), "Zeile");
     test::ErwarteteFehlerprotokollEinträge(1);
+}
+
+// Whether a customer is dunned at all goes by what he owes in the main
+// currency: 119,00 € open against a dollar credit of 150,00 USD (75,00 €)
+// leaves 44,00 € to dun, where the rests added as one number are below 0.
+using Mahnauswahl = test::OffeneFirma;
+TEST_F(Mahnauswahl, KundeNachDemOffenenBetragInDerHauptwährung) {
+    test::ZweiWährungenAnlegen();
+    HauptDatenbank.Execute("UPDATE Kunden SET Mahnsperre = False", jet::dbFailOnError);
+    HauptDatenbank.Execute("UPDATE Rechnungsbuch SET Rest = -150, Gutschrift = True WHERE IdentNr = 'R-USD'",
+                           jet::dbFailOnError);
+    QStringList gemahnt;
+    for (jet::Recordset liste = Mahnwesen::mahnliste(); !liste.Eof(); liste.MoveNext())
+        gemahnt << liste.value("IdentNr").toString();
+    EXPECT_EQ(gemahnt, (QStringList{"R-EUR", "R-USD"}));
 }
 
 } // namespace

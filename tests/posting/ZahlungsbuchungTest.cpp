@@ -1,6 +1,8 @@
 #include "posting/Zahlungsbuchung.h"
 #include "posting/Zahlungsfirma.h"
+#include "posting/Journalzahlung.h"
 #include "support/Fehlerprotokollprüfung.h"
+#include "support/ZweiWaehrungen.h"
 
 namespace zarfin::test {
 namespace {
@@ -106,6 +108,32 @@ TEST_F(Zahlungsbuchung, DeletingReversesJournalAndCustomerOnce)
     EXPECT_EQ(journal().value(3), "4|0|50");
     EXPECT_EQ(opBetrag(), "240");
     ErwarteteFehlerprotokollEinträge(1);
+}
+
+// The customer's open amount is kept in euros: paying the dollar invoice in
+// full, in the payment window or on the journal list, takes off the 119,00
+// euros its posting put on, and deleting the payment puts them back.
+TEST_F(Zahlungsfirma, PaymentOfAForeignInvoiceMovesTheOpenAmountInTheMainCurrency)
+{
+    ZweiWährungenAnlegen();
+    Zahlungseintrag z;
+    z.Offen = eur("238");
+    z.komplett = true;
+    KomplettGeändert(z);
+    z.KundenNr = "K1";
+    z.RgBuchNr = 2;
+    ASSERT_EQ(ZahlungenBuchen({z}, {2026, 12, 14}, "").gebucht, 1);
+    EXPECT_EQ(zeilen("SELECT Zahlung, Rest FROM Rechnungsbuch WHERE LfdNr = 2"), QStringList{"238|0"});
+    EXPECT_EQ(opBetrag(), "119");
+    EXPECT_TRUE(ZahlungLöschen(zeilen("SELECT LfdNr FROM Zahlungen").value(0).toLongLong()));
+    EXPECT_EQ(opBetrag(), "238");
+
+    jet::Recordset liste = HauptDatenbank.OpenRecordset("SELECT * FROM Rechnungsbuch WHERE LfdNr = 2", jet::dbOpenDynaset);
+    EXPECT_TRUE(JournalzahlungBuchen(liste, eur("138")).gebucht);
+    EXPECT_EQ(opBetrag(), "169");
+    EXPECT_TRUE(JournalzahlungBuchen(liste, eur("100")).gebucht);
+    EXPECT_EQ(opBetrag(), "119");
+    liste.Close();
 }
 
 } // namespace

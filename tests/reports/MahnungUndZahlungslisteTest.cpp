@@ -70,14 +70,7 @@ TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
                                {"Mahnwesen.MahngebührMahnstufe3", 10.0, zahl},
                                {"Mahnwesen.MahngebührMahnstufe4", 10.0, zahl},
                                {"Mahnwesen.Verzugszinsen", 5.0, zahl}};
-    jet::Recordset liste = HauptDatenbank.OpenRecordset(
-        "SELECT Rechnungsbuch.*, Kunden.* FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontonr = "
-        "Rechnungsbuch.KundenNr ORDER BY Rechnungsbuch.KundenNr, Rechnungsbuch.Währung, Rechnungsbuch.VorgangsDatum",
-        jet::dbOpenDynaset);
-    ASSERT_EQ(ReportAusgeben(liste, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel,
-                             variablen, p.KopienAnzahl, {nullptr, "Kunden-Mahnwesen", {}}, nullptr, QString()),
-              Ausgabeergebnis::Erledigt);
-    liste.Close();
+    ASSERT_EQ(mahnbriefeDrucken(variablen), Ausgabeergebnis::Erledigt);
 
     ASSERT_EQ(PdfSeiten(pdf()), 2);
     // Compatibility form: the PDF's text holds "ff" as one ligature.

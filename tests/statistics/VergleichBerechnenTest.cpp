@@ -3,6 +3,7 @@
 // company, the stored inputs and the chart hand-over shapes.
 #include "core/TextHilfen.h"
 #include "core/ZahlenFormate.h"
+#include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/format/Format.h"
 #include "platform/jet/Database.h"
@@ -29,11 +30,15 @@ VergleichEingaben eingaben(std::initializer_list<QString> artikel, int jahr, int
 }
 
 TEST(Vergleich, StatementsAreWrittenAsTheWindowSendsThem) {
+    AktuelleHauptwährung = "EUR";
     VergleichEingaben e = eingaben({"A1", "A2"}, 2023, 1);
     VergleichErgebnis a = VergleichAufbauen(e, 2030);
     EXPECT_EQ(VergleichKundenSQL(e, a),
               "SELECT KundenNr, (SELECT Suchname From Kunden WHERE Kunden.OPKontoNr = Vorgang.KundenNr) as Suchname, "
-              "SUM(Vorgangszeilen.GesamtPreisNetto) AS Umsatz FROM Vorgang  INNER JOIN Vorgangszeilen ON Vorgang.Nummer = "
+              "SUM(CCur(IIf(IsNull(Vorgang.Währung) OR Vorgang.Währung = '' OR Vorgang.Währung = 'EUR', "
+              "Vorgangszeilen.GesamtPreisNetto, Round(Vorgangszeilen.GesamtPreisNetto * IIf(Nz(Vorgang.Währungkurs, 0) "
+              "= 0, 1, Vorgang.Währungkurs) / IIf(Nz(Vorgang.Währungseinheit, 0) = 0, 1, Vorgang.Währungseinheit), 2)))) "
+              "AS Umsatz FROM Vorgang  INNER JOIN Vorgangszeilen ON Vorgang.Nummer = "
               "Vorgangszeilen.VorgangNr WHERE Vorgangsart IN('R', 'G') AND Vorgangszeilen.ArtikelNr IN('A1', 'A2') AND "
               "(Year(Vorgangsdatum) BETWEEN 2022 AND 2023) GROUP BY KundenNr");
 

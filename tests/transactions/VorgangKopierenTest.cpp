@@ -51,7 +51,8 @@ TEST_F(VorgangKopierenTest, KopieIstEinNeuerUnverbuchterVorgangMitNächsterNumme
         {"Betreff", "Dach"},
         {"Variofeld1", "Gerüst"},
         {"GesamtBrutto", 119.0},
-        {"Rest", 109.0},
+        // No down payment on the copy: all of it is due.
+        {"Rest", 119.0},
     };
     for (const auto& e : erwartet) {
         QVariant ist = kopf(6, e.feld);
@@ -157,6 +158,70 @@ TEST_F(VorgangKopierenTest, RechnungWirdGutschriftMitNegiertenNeuBerechnetenBetr
     ASSERT_EQ(rechnung.meldung, "");
     EXPECT_EQ(spalte(rechnung.nummer, "Liefermenge"), (QStringList{"2", "10", "3", ""}));
     EXPECT_DOUBLE_EQ(kopf(rechnung.nummer, "GesamtBrutto").toDouble(), 130.9);
+}
+
+// What the customer paid on the order stays paid on its invoice and on the
+// note it becomes; a copy and a credit note start without it.
+TEST_F(VorgangKopierenTest, AnzahlungGehtMitDerUmwandlung) {
+    vorgang(5, "A", "7", {{"GesamtNetto", 300.0}, {"GesamtBrutto", 357.0}, {"Anzahlung", 100.0}, {"Rest", 257.0}});
+    artikelzeile(5, 1, "12", 3, 3, 100);
+    const struct {
+        const char* fall;
+        int quelle, ziel;
+        bool kopie;
+        QVariant anzahlung;
+        double rest;
+    } fälle[] = {
+        {"Auftrag in Rechnung", 5, 1, false, 100.0, 257},
+        {"Auftrag in Lieferschein", 5, 4, false, 100.0, 257},
+        {"Kopie", 5, 0, true, QVariant(), 357},
+        {"Rechnung in Gutschrift", 6, 5, false, QVariant(), -357},
+    };
+    for (const auto& f : fälle) {
+        bool negieren = false;
+        const Vorgangsanlage neu =
+            f.kopie ? VorgangKopieren(f.quelle) : VorgangUmwandeln(f.quelle, negieren, f.ziel, Berechnungseinstellungen{});
+        ASSERT_EQ(neu.meldung, "") << f.fall;
+        EXPECT_EQ(kopf(neu.nummer, "Anzahlung"), f.anzahlung) << f.fall;
+        EXPECT_DOUBLE_EQ(kopf(neu.nummer, "Rest").toDouble(), f.rest) << f.fall;
+    }
+}
+
+// A credit note credits what its invoice billed, shipping included: typed
+// shipping turns round with the lines, and the customer's charge below a
+// threshold is not charged on a credit whose goods lie above it.
+TEST_F(VorgangKopierenTest, GutschriftSchreibtDenVersandGut) {
+    einfügen("Kunden", {{"OPKontoNr", "K1"}, {"VersandBisNetto", 50.0}, {"VersandKosten", 5.90}});
+    const struct {
+        const char* fall;
+        bool manuell;
+        double menge, versand;
+        double brutto, versandBrutto;
+    } fälle[] = {
+        {"getippter Versand", true, 1, 9.90, -130.78, -11.78},
+        {"Versand des Kunden über der Schwelle", false, 2, 0, -238.00, 0},
+        {"Versand des Kunden unter der Schwelle", false, 0.3, 5.90, -42.72, -7.02},
+    };
+    int nummer = 1;
+    for (const auto& f : fälle) {
+        Berechnungseinstellungen e;
+        e.VersandKostenManuellAktiv = f.manuell;
+        vorgang(nummer, "R", "Q",
+                {{"VorgabeUSt", 1}, {"VersandNetto", f.versand}, {"VersandUSt", f.versand * 0.19},
+                 {"VersandBrutto", f.versand * 1.19}});
+        artikelzeile(nummer, 1, "12", f.menge, f.menge, 100);
+        bool negieren = false;
+        const Vorgangsanlage g = VorgangUmwandeln(nummer, negieren, 5, e);
+        ASSERT_EQ(g.meldung, "") << f.fall;
+        EXPECT_NEAR(kopf(g.nummer, "GesamtBrutto").toDouble(), f.brutto, 1e-9) << f.fall;
+        EXPECT_NEAR(kopf(g.nummer, "VersandBrutto").toDouble(), f.versandBrutto, 1e-9) << f.fall;
+        // Back into an invoice, the shipping is charged again.
+        bool zurück = true;
+        const Vorgangsanlage r = VorgangUmwandeln(g.nummer, zurück, 1, e);
+        ASSERT_EQ(r.meldung, "") << f.fall;
+        EXPECT_NEAR(kopf(r.nummer, "GesamtBrutto").toDouble(), -f.brutto, 1e-9) << f.fall;
+        nummer = r.nummer + 1;
+    }
 }
 
 TEST_F(VorgangKopierenTest, FehlerBeimZeileneinfügenLässtWederVorgangNochNummerNochKennzeichen) {

@@ -186,6 +186,32 @@ TEST_F(Zeileneingabe, PreiseinheitDesArtikelsErreichtDieZeile) {
     EXPECT_EQ(z.GesamtPreisBrutto, betrag("37.19"));
 }
 
+// The average purchase price is kept per piece (70,00 for 1000 m: 0,07), the
+// purchase price per price unit (7,00 per 100 m): a line takes either per its
+// price unit, so 250 m cost 17,50 and leave a margin of 13,75 on 31,25; a
+// supplier order is priced from it, and so is a component of a bill of material.
+TEST_F(Zeileneingabe, MittlererEinkaufspreisJePreiseinheit) {
+    artikel("NYM", "12.50", {"PreisproMenge", 100, "EK", 7.0, "EKMittel", 0.07, "GesamtEKWert", 70.0,
+                             "GesamtEKStück", 1000, "Mengeneinheit", "m", "Provision", 1});
+    artikel("Set", "50.00", {"StücklisteBenutzen", true, "StücklisteEinsetzen", true});
+    ausführen("INSERT INTO Stückliste (HauptArtikelNr, ArtikelNr, Menge, LfdNr) VALUES ('Set', 'NYM', 200, 1)");
+    Berechnungseinstellungen e;
+    e.ProvisionUmsatzModus = 0;
+    e.ProvisionsSätze[1] = 5;
+    for (const bool mittel : {false, true}) {
+        u.EKMittel = mittel;
+        u.preis.Vorgangsart = "R";
+        std::vector<Vorgangszeile> zeilen{artikelzeile("NYM", 250)};
+        EXPECT_EQ(zeilen[0].EK, betrag("7")) << mittel;
+        const Vorgangssummen s = VorgangBerechnen(zeilen, {}, e).summen;
+        EXPECT_EQ(s.GesamtEK, betrag("17.5")) << mittel;
+        EXPECT_EQ(s.GesamtProvision, betrag("0.6875")) << mittel;
+        EXPECT_EQ(artikelzeile("Set", 1).EK, betrag("14")) << mittel;
+        u.preis.Vorgangsart = "B";
+        EXPECT_EQ(artikelzeile("NYM", 250).EinzelPreisNetto, betrag("7")) << mittel;
+    }
+}
+
 // Every column of the master tables is found by a name spelled in any case, as
 // the engine finds it, through the look-ups the line and the header read: the
 // shared table recordsets and the queries alike.

@@ -36,7 +36,7 @@ FieldPtr resultField(DatabaseImpl& db, const Statement& s, int column, const QHa
 }
 
 int cellType(DatabaseImpl& db, const sql::Crosstab& x) {
-    int fieldType = 0;
+    int fieldType = x.argumentType;
     if (!x.argument.isEmpty()) {
         const Statement argument(db.db(), x.argument);
         fieldType = resultField(db, argument, 0, {})->type;

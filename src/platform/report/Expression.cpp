@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace zarfin::report {
@@ -363,6 +364,11 @@ Value auswerten(const Node& n, const Scope& scope) {
         if (f == "links") return Value::ofText(arg(0).toText().left(qsizetype(arg(1).toNumber())));
         if (f == "rechts") return Value::ofText(arg(0).toText().right(qsizetype(arg(1).toNumber())));
         if (f == "länge") return Value::ofNumber(double(arg(0).toText().size()));
+        if (f == "runden") {
+            // Half away from zero, as amounts are rounded.
+            const double faktor = std::pow(10.0, std::clamp(arg(1).toNumber(), 0.0, 10.0));
+            return Value::ofNumber(std::round(arg(0).toNumber() * faktor) / faktor);
+        }
         return {};
     }
     }
@@ -388,7 +394,8 @@ Value Expression::evaluate(const Scope& scope) const {
 }
 
 QStringList functionNames() {
-    return {"Wenn", "Format", "Datum", "Betrag", "Zahl", "Text", "Leer", "Seite", "Links", "Rechts", "Trim", "Länge"};
+    return {"Wenn",  "Format", "Datum", "Betrag", "Zahl", "Text",
+            "Leer",  "Seite",  "Links", "Rechts", "Trim", "Länge", "Runden"};
 }
 
 } // namespace zarfin::report

@@ -1,6 +1,6 @@
 // Expressions of report objects: literals, names of the defined variables and
 // fields, + - * / & comparisons, Und/Oder/Nicht and functions (Wenn, Format,
-// Datum, Betrag, Zahl, Text, Leer, Seite, Links, Rechts, Trim, Länge).
+// Datum, Betrag, Zahl, Text, Leer, Seite, Links, Rechts, Trim, Länge, Runden).
 // Parsed once when a project loads, evaluated per printed record.
 #pragma once
 

@@ -38,6 +38,7 @@ TEST(Ausdruck, WertetAusUndFormatiertDeutsch) {
         {"Formulartexte.Kopf", "Größe\nZeile"},
         {"Links(\"Zarfin\", 3) + Rechts(\"Zarfin\", 2)", "Zarin"},
         {"\"Er sagte \"\"ja\"\"\"", "Er sagte \"ja\""},
+        {"Runden(238 * 0.505, 2) & \" \" & Runden(-0.125, 2)", "120,19 -0,13"},
     };
     Werte werte;
     for (const auto& f : fälle) {

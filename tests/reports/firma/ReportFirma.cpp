@@ -139,6 +139,19 @@ Ausgabeergebnis ReportFirma::drucken(const QString& sql, const QString& projekt,
     return ergebnis;
 }
 
+Ausgabeergebnis ReportFirma::mahnbriefeDrucken(AusgabeVariablen& variablen) {
+    TDruckAusgabeParameter& p = DruckAusgabeParameter;
+    jet::Recordset liste = HauptDatenbank.OpenRecordset(
+        "SELECT Rechnungsbuch.*, Kunden.* FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontonr = "
+        "Rechnungsbuch.KundenNr ORDER BY Rechnungsbuch.KundenNr, Rechnungsbuch.Währung, Rechnungsbuch.VorgangsDatum",
+        jet::dbOpenDynaset);
+    const Ausgabeergebnis ergebnis =
+        ReportAusgeben(liste, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
+                       p.KopienAnzahl, {nullptr, "Kunden-Mahnwesen", {}}, nullptr, QString());
+    liste.Close();
+    return ergebnis;
+}
+
 } // namespace zarfin::test
 
 namespace zarfin::test {

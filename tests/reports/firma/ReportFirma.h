@@ -56,6 +56,9 @@ struct ReportFirma : ::testing::Test {
     // Prints the query with the project through the routine as the list window does.
     Ausgabeergebnis drucken(const QString& sql, const QString& projekt, long ziel, long art = 2, const QString& zusatz = {},
                  const QString& bildFeld = {});
+    // Prints the open journal rows with their customers as the dunning list does, one letter per
+    // customer, to the output pdfAusgabeEinstellen set.
+    Ausgabeergebnis mahnbriefeDrucken(AusgabeVariablen& variablen);
     // Exports the selected transactions with the project as the transaction window does.
     static Ausgabeergebnis vorgängeExportieren(jet::Recordset& vorgang, const QList<QByteArray>& auswahl, const QString& ordner,
                                     const QString& datei, const QString& format = "PDF",

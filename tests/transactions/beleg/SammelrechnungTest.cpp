@@ -11,6 +11,7 @@
 #include "pricing/Einzelzeilen.h"
 #include "posting/BelegVerbuchen.h"
 #include "posting/VerbuchteAenderung.h"
+#include "support/ZweiWaehrungen.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Sammelrechnung.h"
 #include "transactions/VorgangKopieren.h"
@@ -94,7 +95,7 @@ TEST_F(Sammelrechnung, EineRechnungJeKundeMitTextzeilenUndKopiertenZeilen) {
                      "WHERE Vorgangsart = 'R' ORDER BY Nummer"),
               QStringList({QString::number(höchste + 1) + "||101|R|Sammel-Rechnung|EUR|1",
                            QString::number(höchste + 2) + "|K1|102|R|Sammel-Rechnung|EUR|1",
-                           QString::number(höchste + 3) + "|K2|103|R|Sammel-Rechnung|EUR|1",
+                           QString::number(höchste + 3) + "|K2|103|R|Sammel-Rechnung|USD|1.1",
                            QString::number(höchste + 4) + "|K9|104|R|Sammel-Rechnung|EUR|1"}));
     EXPECT_EQ(EinstellungLesen("LetzteIdentNrR:"), "104");
 
@@ -138,6 +139,21 @@ TEST_F(Sammelrechnung, EineRechnungJeKundeMitTextzeilenUndKopiertenZeilen) {
     EXPECT_EQ(zeilen("SELECT Netto1, USt1, Netto2, USt2, GesamtNetto, GesamtBrutto, Rest FROM Vorgang WHERE Nummer = " +
                      QString::number(höchste + 2)),
               QStringList({"200|38|25|1.75|225|264.75|264.75"}));
+}
+
+// Notes in euros and in dollars are never added up: the customer gets one
+// invoice per currency, each in its notes' currency and rate; what was paid
+// down on a note's order is paid on its invoice.
+using Sammelwährung = OffeneFirma;
+TEST_F(Sammelwährung, EineRechnungJeWährung) {
+    ZweiWährungenAnlegen();
+    HauptDatenbank.Execute("UPDATE Vorgang SET Anzahlung = 50 WHERE Nummer = 4", jet::dbFailOnError);
+    const Rechnungslauf lauf = SammelrechnungenErzeugen({4, 3}, {QDate(2026, 12, 15), "Sammel", "LS {Vorgang.IdentNr}", false});
+    ASSERT_EQ(lauf.meldung, "");
+    ASSERT_EQ(lauf.rechnungen.size(), 2);
+    EXPECT_EQ(Belegfirma::zeilen("SELECT KundenNr, Währung, Währungkurs, GesamtNetto, GesamtBrutto, Rest FROM Vorgang "
+                                 "WHERE Vorgangsart = 'R' AND Nummer > 4 ORDER BY Nummer"),
+              (QStringList{"K1|EUR|1|100|119|119", "K1|USD|0.5|200|238|188"}));
 }
 
 TEST_F(Sammelrechnung, ÜbernommeneOderAndereVorgängeBleibenDraußen) {

@@ -745,6 +745,8 @@ Translation translateTransform(Parser& parser, Emitter& emitter) {
             argument.orderBy.clear();
             argument.distinctRow = false;
             crosstab.argument = emitter.core(argument, tail) + tail;
+        } else if (const auto type = conversionType(*aggregate.args[0])) {
+            crosstab.argumentType = int(*type);
         }
     }
     for (int i = 0; i < crosstab.headings; ++i)

@@ -82,6 +82,8 @@ struct Crosstab {
     // of the cells; both empty when the aggregate is an expression.
     QString aggregate;
     QString argument;
+    // The argument's type when it is a conversion (Sum(CCur(...))), else 0.
+    int argumentType = 0;
 };
 
 // The Jet type of an aggregate's result over a field of the given type

@@ -76,6 +76,10 @@ TEST_F(CrosstabTest, FieldTypesFollowTheAggregateAndTheHeadings) {
               (QList<int>{dbInteger, dbText, dbDouble, dbDouble, dbDouble}));
     EXPECT_EQ(types(u"TRANSFORM Count(*) SELECT KundenNr FROM Vorgang GROUP BY KundenNr PIVOT Vorgangsart"_qs),
               (QList<int>{dbText, dbLong, dbLong, dbLong}));
+    // An expression converted to a type sums in that type.
+    EXPECT_EQ(types(u"TRANSFORM Sum(CCur(IIf(Menge > 1, Menge * 2, Menge))) SELECT KundenNr FROM Vorgang "
+                    "GROUP BY KundenNr PIVOT Vorgangsart"_qs),
+              (QList<int>{dbText, dbCurrency, dbCurrency, dbCurrency}));
 }
 
 TEST_F(CrosstabTest, AnInListGivesItsColumnsInItsOrder) {
