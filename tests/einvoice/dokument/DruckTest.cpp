@@ -260,6 +260,23 @@ TEST_F(Druck, ZeileOhneSteuersatzHältDieAusgabeAn) {
     EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
 }
 
+// A category its key's rate contradicts ("E" on the 19 % key) stops the e-invoice as a
+// missing required item does: named with the key, and "No" writes nothing.
+TEST_F(Druck, KategorieGegenSatzHältDieAusgabeAn) {
+    const QString vorher = ZUGFeRDKategorien[1];
+    ZUGFeRDKategorien[1] = "E";
+    d->answer(dialogs::Answer::No);
+    const Ausgabeergebnis e = exportieren({"versand"});
+    ZUGFeRDKategorien[1] = vorher;
+    EXPECT_EQ(e, Ausgabeergebnis::Abgebrochen);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains("wird nicht erzeugt")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains(
+        "USt-Schlüssel 1 (\u201EE\u201C verlangt den Steuersatz 0 %, der USt-Schlüssel hat 19 %"))
+        << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(dir.file("aus")).entryList(QDir::Files).isEmpty());
+}
+
 // A quote printed with the e-invoice option goes out as a plain PDF, and the
 // print says why; an invoice in the same run keeps its e-invoice.
 TEST_F(Druck, AngebotOhneERechnung) {
