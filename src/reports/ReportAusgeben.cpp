@@ -310,19 +310,22 @@ void Ausgabe::belegsummenDefinieren() {
     bool benutzt = false;
     for (const char* name : {"RgDruck.Positionssumme", "RgDruck.Rundungsdifferenz0", "RgDruck.UStHinweise"})
         benutzt = benutzt || LlPrintIsVariableUsedA(job, name) != 0;
-    if (!benutzt || !zeilen_.isOpen()) return;
+    if (!benutzt) return;
     std::vector<Vorgangszeile> zeilen;
     try {
-        Recordset klon = zeilen_.Clone();
-        if (!klon.Eof()) {
-            klon.MoveFirst();
-            const Zeilenleser leser(klon);
-            for (; !klon.Eof(); klon.MoveNext()) zeilen.push_back(leser.lesen(klon));
+        if (zeilen_.isOpen()) {
+            Recordset klon = zeilen_.Clone();
+            if (!klon.Eof()) {
+                klon.MoveFirst();
+                const Zeilenleser leser(klon);
+                for (; !klon.Eof(); klon.MoveNext()) zeilen.push_back(leser.lesen(klon));
+            }
+            klon.Close();
         }
-        klon.Close();
     } catch (const std::exception& fehler) {
-        // Unreadable lines state no sums: the form prints the stored totals alone.
+        // Unreadable lines state no sums (never the previous document's): the form prints the stored totals alone.
         jet::logError(QStringLiteral("Ausgabe::belegsummenDefinieren"), fehler);
+        BelegsummenDefinieren(job, nullptr);
         return;
     }
     const Belegsummen summen = BelegsummenBilden(zeilen, [this](const QString& feld) { return satzWert(feld); });
