@@ -507,18 +507,25 @@ def erg_zeile_ohne_steuersatz(v, a):
         db.execute("UPDATE Vorgangszeilen SET UStSchlüssel = 1 WHERE UStSchlüssel = 9")
 
 
+def kategorie_tippen(v, schlüssel, text):
+    """The "E-Rg" window on "2-Daten-Grundlagen" > "3-Positionen" with `text` and Tab typed in the
+    "ZUGFeRD USt-Kategorie" cell of VAT key `schlüssel`: the window and its VAT table."""
+    erg = erg_öffnen(v)
+    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
+    gui.click(gui.find("page tab", "3-Positionen", root=erg))
+    ust = gui.find("table", "Umsatzsteuer-Prozentsätze, FiBu-Konten und ZUGFeRD-Steuerkategorien", root=erg, showing=True)
+    gui.click(zelle(ust, schlüssel, "ZUGFeRD USt-Kategorie"))
+    gui.type_text(text)
+    gui.press("Tab")
+    return erg, ust
+
+
 def erg_steuerkategorie_nur_aus_liste(v, a):
     """The "E-Rg" window's "2-Daten-Grundlagen" > "3-Positionen": "XX" and Tab in the
     "ZUGFeRD USt-Kategorie" cell of key 1 is told with the categories to choose from, Esc drops
     it, and key 1 keeps "S", in the setting and in what the cell shows."""
     schritt("\"XX\" in der ZUGFeRD-USt-Kategorie des E-Rg-Fensters wird gemeldet und nicht gespeichert")
-    erg = erg_öffnen(v)
-    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
-    gui.click(gui.find("page tab", "3-Positionen", root=erg))
-    ust = gui.find("table", "Umsatzsteuer-Prozentsätze, FiBu-Konten und ZUGFeRD-Steuerkategorien", root=erg, showing=True)
-    gui.click(zelle(ust, 1, "ZUGFeRD USt-Kategorie"))
-    gui.type_text("XX")
-    gui.press("Tab")
+    erg, ust = kategorie_tippen(v, 1, "XX")
     box = hinweisbox()
     prüfen("\u201eXX\u201c ist keine ZUGFeRD-USt-Kategorie" in box["text"] and "S, E, Z, G, K, AE" in box["text"],
            "\"XX\" in der Kategorie meldet: %r" % box)
@@ -638,13 +645,7 @@ def eg_lieferung_mit_preiseinheit(a, arbeit):
                    "WHERE Nummer = '2'")
     gui.click(gui.find("push button", "Vorgang"))
     v = fenster("Vorgänge bearbeiten", 30)
-    erg = erg_öffnen(v)
-    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
-    gui.click(gui.find("page tab", "3-Positionen", root=erg))
-    ust = gui.find("table", "Umsatzsteuer-Prozentsätze, FiBu-Konten und ZUGFeRD-Steuerkategorien", root=erg, showing=True)
-    gui.click(zelle(ust, 3, "ZUGFeRD USt-Kategorie"))
-    gui.type_text("K")
-    gui.press("Tab")
+    erg, _ = kategorie_tippen(v, 3, "K")
     gui.settle()
     gui.click(knopf(erg, "Schließen"))
     gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
