@@ -6,9 +6,9 @@
 // under callgrind with 1,000 and 3,000 calls and divide the difference of a
 // function's inclusive Ir (callgrind_annotate --inclusive=yes) by 2,000, which
 // leaves out what its first call sets up once.
+#include "core/Feldwerte.h"
 #include "database/HauptDatenbank.h"
 #include "database/SchemaObjects.h"
-#include "einvoice/Feldwerte.h"
 #include "einvoice/KaeuferPartei.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"

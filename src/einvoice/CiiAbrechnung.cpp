@@ -10,6 +10,7 @@
 #include "einvoice/ERechnungEinstellungen.h"
 #include "einvoice/XmlText.h"
 #include "reports/Vorgangsreportdaten.h"
+#include "transactions/Zahlungsziel.h"
 
 #include <QDate>
 
@@ -103,26 +104,24 @@ QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QStrin
     return x + "</ram:SpecifiedTradeSettlementPaymentMeans>";
 }
 
-bool verwendet(const CiiSchlüssel& s) { return s.Zeilenverwendet || s.Netto != Currency(); }
-
 // One entry per category and rate of the keys in use, in the order of their first key.
 QByteArray aufschlüsselung(const CiiKontext& K) {
     QByteArray x;
     std::array<bool, 5> erledigt{};
     for (std::size_t k = 0; k < 5; ++k) {
         const CiiSchlüssel& s = K.Schlüssel[k];
-        if (erledigt[k] || !verwendet(s)) continue;
+        if (erledigt[k] || !CiiSchlüsselVerwendet(K, k)) continue;
         Currency basis, steuer;
         for (std::size_t j = k; j < 5; ++j) {
             const CiiSchlüssel& t = K.Schlüssel[j];
-            if (erledigt[j] || !verwendet(t) || t.Kategorie != s.Kategorie || t.Satz != s.Satz) continue;
+            if (erledigt[j] || !CiiSchlüsselVerwendet(K, j) || t.Kategorie != s.Kategorie || t.Satz != s.Satz) continue;
             erledigt[j] = true;
             basis += t.Netto;
             steuer += t.USt;
         }
         x += "<ram:ApplicableTradeTax><ram:CalculatedAmount>" + CiiBetrag(steuer) +
              "</ram:CalculatedAmount><ram:TypeCode>VAT</ram:TypeCode>";
-        if (const QString grund = CiiBefreiungsgrund(s.Kategorie); !grund.isEmpty())
+        if (const QString grund = UStKategorieBefreiungsgrund(s.Kategorie); !grund.isEmpty())
             x += ZUGFeRDVariableElement(grund, "<ram:ExemptionReason>", "</ram:ExemptionReason>");
         x += "<ram:BasisAmount>" + CiiBetrag(basis) + "</ram:BasisAmount>";
         x += ZUGFeRDTextElement(s.Kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>");
@@ -154,24 +153,21 @@ struct Zuschläge {
 Zuschläge zuschläge(const CiiKontext& K) {
     Zuschläge z;
     const Feldwerte& v = K.Daten.Vorgang;
-    const int versandSchlüssel = v.wert("VorgabeUSt").isNull() ? 1 : v.wert("VorgabeUSt").toInt();
-    Currency versand = Currency::fromVariant(v.wert("VersandNetto")).roundHalfUp(2);
-    if (versandSchlüssel < 0 || versandSchlüssel > 4) versand = {};
-    if (versand != Currency()) z.hinzu(versand, "Versandkosten", K.Schlüssel[std::size_t(versandSchlüssel)]);
-    for (int k = 0; k < 5; ++k) {
-        const CiiSchlüssel& s = K.Schlüssel[std::size_t(k)];
-        if (!verwendet(s)) continue;
-        const Currency rest = s.Netto - s.Zeilen - (k == versandSchlüssel ? versand : Currency());
-        z.hinzu(rest, "Rundungsdifferenz", s);
-    }
+    const int versandSchlüssel = VersandSchlüssel(v.wert("VorgabeUSt"));
+    const Currency versand = Currency::fromVariant(v.wert("VersandNetto")).roundHalfUp(2);
+    if (versandSchlüssel >= 0 && versand != Currency())
+        z.hinzu(versand, "Versandkosten", K.Schlüssel[std::size_t(versandSchlüssel)]);
+    std::array<Currency, 5> netto{};
+    for (std::size_t k = 0; k < 5; ++k) netto[k] = K.Schlüssel[k].Netto;
+    const std::array<Currency, 5> rest = Rundungsdifferenzen(K.Summen, netto, versand, versandSchlüssel);
+    for (std::size_t k = 0; k < 5; ++k)
+        if (CiiSchlüsselVerwendet(K, k)) z.hinzu(rest[k], "Rundungsdifferenz", K.Schlüssel[k]);
     return z;
 }
 
 QDate fälligkeit(const CiiKontext& K) {
-    const int tage = Zahlungsziel(K.Daten.Vorgang.wert("VorgabeFaelligTage"), K.Daten.Kunde.wert("VorgabeFaelligTage"));
-    const QVariant datum = K.Daten.Vorgang.wert("VorgangsDatum");
-    const QDate tag = datum.typeId() == QMetaType::QDateTime ? datum.toDateTime().date() : datum.toDate();
-    return tag.isValid() ? tag.addDays(tage) : QDate();
+    return Fälligkeitsdatum(K.Daten.Vorgang.wert("VorgangsDatum"),
+                            Zahlungsziel(K.Daten.Vorgang.wert("VorgabeFaelligTage"), K.Daten.Kunde.wert("VorgabeFaelligTage")));
 }
 
 // A credit note is paid to the buyer: no terms or due date tell him to pay. BASIC,
@@ -195,14 +191,8 @@ QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QStr
 
 } // namespace
 
-// Zero-rated goods (Z) must carry no reason; the other categories without VAT
-// must carry one. Not subject to VAT (O) takes the text of an exemption.
-QString CiiBefreiungsgrund(const QString& Kategorie) {
-    if (Kategorie == u"AE") return QStringLiteral("HinweisReverseCharge");
-    if (Kategorie == u"E" || Kategorie == u"O") return QStringLiteral("HinweisSteuerbefreit");
-    if (Kategorie == u"K") return QStringLiteral("HinweisEGLieferung");
-    if (Kategorie == u"G") return QStringLiteral("HinweisSteuerbefreiterExport");
-    return {};
+bool CiiSchlüsselVerwendet(const CiiKontext& K, std::size_t k) {
+    return K.Summen.Verwendet[k] || K.Schlüssel[k].Netto != Currency();
 }
 
 bool CiiKategorieBekannt(const QString& Kategorie) {
@@ -265,7 +255,7 @@ QByteArray CiiAbrechnung(const CiiKontext& K) {
 
     const QVariant anzahlung = v.wert("Anzahlung");
     const bool angezahlt = Currency::fromVariant(anzahlung) != Currency();
-    x += "<ram:SpecifiedTradeSettlementHeaderMonetarySummation><ram:LineTotalAmount>" + CiiBetrag(K.Zeilensumme) +
+    x += "<ram:SpecifiedTradeSettlementHeaderMonetarySummation><ram:LineTotalAmount>" + CiiBetrag(K.Summen.Gesamt) +
          "</ram:LineTotalAmount><ram:ChargeTotalAmount>" + CiiBetrag(z.zuschlag) +
          "</ram:ChargeTotalAmount><ram:AllowanceTotalAmount>" + CiiBetrag(z.abschlag) +
          "</ram:AllowanceTotalAmount><ram:TaxBasisTotalAmount>" +

@@ -5,6 +5,7 @@
 
 #include "einvoice/ERechnung.h"
 #include "platform/jet/Currency.h"
+#include "transactions/Zeilensummen.h"
 
 #include <QByteArray>
 #include <array>
@@ -16,8 +17,6 @@ struct CiiSchlüssel {
     jet::Currency Satz;    // the rate written for the key
     jet::Currency Netto;   // stored NettoN
     jet::Currency USt;     // stored UStN
-    jet::Currency Zeilen;  // the written line totals of the key
-    bool Zeilenverwendet = false;
 };
 
 struct CiiKontext {
@@ -26,11 +25,12 @@ struct CiiKontext {
     bool En16931 = false;   // "2.1 EN 16931" and "2.1 XRECHNUNG 3.0"
     bool XRechnung = false;
     std::array<CiiSchlüssel, 5> Schlüssel;
-    jet::Currency Zeilensumme;
+    Zeilensummen Summen; // of the items written
 };
 
-// The key a line counts for; a key outside 0 to 4 counts as key 0.
-int CiiSchlüsselVon(const Vorgangszeile& Zeile);
+// A key the document uses: an item's, or one with a stored net.
+bool CiiSchlüsselVerwendet(const CiiKontext& K, std::size_t k);
+
 // A rate as the lines write it: "19", "5.5".
 QByteArray CiiSatzText(jet::Currency Satz);
 // An amount with two decimals.
@@ -39,8 +39,6 @@ QByteArray CiiBetrag(jet::Currency Betrag);
 // The settlement element (payment, VAT breakdown, charges, terms, totals).
 QByteArray CiiAbrechnung(const CiiKontext& K);
 
-// The sender setting with the exemption reason of a category (upper case); empty for none.
-QString CiiBefreiungsgrund(const QString& Kategorie);
 // A category (upper case) the writer can name: one of the list's codes, or "O".
 bool CiiKategorieBekannt(const QString& Kategorie);
 // The debit codes ("59", "31", "49") and the card codes ("48", "54", "55").

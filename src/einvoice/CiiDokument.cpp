@@ -23,6 +23,7 @@
 #include "platform/system/FileName.h"
 #include "platform/system/SaveFile.h"
 #include "transactions/BelegSpeichern.h"
+#include "transactions/KundeUebernehmen.h"
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/VorgangWerkzeuge.h"
 
@@ -121,7 +122,7 @@ Zeilenwerte zeilenwerte(const Vorgangszeile& z, const QString& art, bool rundung
 
 QByteArray position(const CiiKontext& K, const Vorgangszeile& z, const Zeilenwerte& w,
                     const QString& einheit, const QString& freitextFeld) {
-    const CiiSchlüssel& s = K.Schlüssel[std::size_t(CiiSchlüsselVon(z))];
+    const CiiSchlüssel& s = K.Schlüssel[std::size_t(ZeilenSchlüssel(z))];
     const QByteArray code = XmlZeichenUmwandeln(einheit);
     QString name = z.Bezeichnung;
     if (name.trimmed().isEmpty()) name = z.ArtikelNr.trimmed();
@@ -147,20 +148,15 @@ QByteArray position(const CiiKontext& K, const Vorgangszeile& z, const Zeilenwer
     return x;
 }
 
-QByteArray positionen(CiiKontext& K) {
+QByteArray positionen(const CiiKontext& K) {
     const bool rundungsprüfung = EinstellungLesen("ERgRabattRundungsdifferenz", "1") == QLatin1String("1");
     QString freitextFeld = EinstellungLesen("ERgArtikelzeilenFreitextFeld");
     if (freitextFeld == QLatin1String("ausgeschaltet")) freitextFeld.clear();
     const ZUGFeRDEinheitenliste einheiten = ZUGFeRDEinheitenListe();
     QByteArray x;
     for (const Vorgangszeile& z : K.Daten.Zeilen) {
-        const QString art = ZeilenartGroß(z);
-        if (art == Zeilenarten::Zwischensumme || art == Zeilenarten::Summe) continue;
-        const Zeilenwerte w = zeilenwerte(z, art, rundungsprüfung);
-        CiiSchlüssel& s = K.Schlüssel[std::size_t(CiiSchlüsselVon(z))];
-        s.Zeilenverwendet = true;
-        s.Zeilen += wertVon(w.summe);
-        K.Zeilensumme += wertVon(w.summe);
+        if (!ZeileIstPosition(z)) continue;
+        const Zeilenwerte w = zeilenwerte(z, ZeilenartGroß(z), rundungsprüfung);
         x += position(K, z, w, ZUGFeRDUnitCodeErmitteln(z.Mengeneinheit, einheiten), freitextFeld);
     }
     return x;
@@ -239,9 +235,9 @@ QByteArray vereinbarung(const CiiKontext& K) {
 QByteArray lieferung(const CiiKontext& K) {
     QByteArray x = "<ram:ApplicableHeaderTradeDelivery>";
     bool innergemeinschaftlich = false;
-    for (const CiiSchlüssel& s : K.Schlüssel)
+    for (std::size_t k = 0; k < 5; ++k)
         innergemeinschaftlich = innergemeinschaftlich ||
-                                (s.Kategorie == QLatin1String("K") && (s.Zeilenverwendet || s.Netto != Currency()));
+                                (K.Schlüssel[k].Kategorie == QLatin1String("K") && CiiSchlüsselVerwendet(K, k));
     if (innergemeinschaftlich) {
         const Käuferanschrift a = KäuferanschriftErmitteln(K.Daten.Kunde, {});
         x += "<ram:ShipToTradeParty>" + ZUGFeRDTextElement(a.Name, "<ram:Name>", "</ram:Name>") +
@@ -326,20 +322,19 @@ QString ERechnungKeineRechnungText(const QString& Vorgangsart, const QString& Id
            "Das Dokument wird ohne E-Rechnungsdaten ausgegeben.";
 }
 
-int CiiSchlüsselVon(const Vorgangszeile& Zeile) {
-    const int k = Zeile.UStSchlüssel.value_or(0);
-    return UStSchlüsselGültig(k) ? k : 0;
-}
-
 QByteArray CiiSatzText(Currency Satz) { return Satz.toString().toLatin1(); }
 
 QByteArray CiiBetrag(Currency Betrag) { return ZUGFeRDBetragFormat(Betrag.toDouble(), "##########0.00"); }
+
+Feldwerte ERechnungKunde(const QString& KundenNr) {
+    return KundeLesen(HauptDatenbank, KundenNr).value_or(Feldwerte());
+}
 
 ERechnungsdaten ERechnungsdatenLesen(const jet::Recordset& VorgangSatz) {
     ERechnungsdaten d;
     d.Vorgang = Feldwerte::aus(VorgangSatz);
     d.Zeilen = zeilenLesen(d.Vorgang.wert("Nummer"));
-    d.Kunde = KundeLesen(d.Vorgang.text("KundenNr"));
+    d.Kunde = ERechnungKunde(d.Vorgang.text("KundenNr"));
     return d;
 }
 
@@ -348,6 +343,7 @@ QByteArray ZUGFeRDXmlText(const ERechnungsdaten& Gelesen, const QString& Version
     CiiKontext K{Daten, Version, false, false, {}, {}};
     K.XRechnung = Version == ERechnungsprofil::XRechnung30;
     K.En16931 = K.XRechnung || Version == ERechnungsprofil::EN16931;
+    K.Summen = ZeilensummenBilden(Daten.Zeilen);
     for (int k = 0; k < 5; ++k) {
         CiiSchlüssel& s = K.Schlüssel[std::size_t(k)];
         s.Kategorie = ZUGFeRDKategorien[std::size_t(k)].trimmed().toUpper();
@@ -392,7 +388,7 @@ ERechnungsergebnis ZUGFeRDXmlErzeugen(const jet::Recordset& VorgangSatz, const Q
     std::optional<QString> stopp;
     try {
         daten.Zeilen = zeilenLesen(daten.Vorgang.wert("Nummer"));
-        daten.Kunde = KundeLesen(daten.Vorgang.text("KundenNr"));
+        daten.Kunde = ERechnungKunde(daten.Vorgang.text("KundenNr"));
         stopp = ERechnungOhneSteuersatz(VorgangSatz);
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("ZUGFeRDXmlErzeugen"), fehler);

@@ -29,7 +29,7 @@
 // Nothing here shows a window; the caller shows the outcome's text.
 #pragma once
 
-#include "einvoice/Feldwerte.h"
+#include "core/Feldwerte.h"
 #include "transactions/Vorgangszeile.h"
 
 #include <QByteArray>
@@ -60,6 +60,11 @@ inline const QString XRechnung30 = QStringLiteral("2.1 XRECHNUNG 3.0");
 QByteArray ERechnungTypcode(const QString& Vorgangsart);
 // What the user reads when a document of another kind goes out without one.
 QString ERechnungKeineRechnungText(const QString& Vorgangsart, const QString& IdentNr);
+
+// The customer with this number as the e-invoice reads it (the one customer
+// read of the transactions); empty for an empty number or one that is not
+// found, never another customer's data. Throws jet::JetError.
+Feldwerte ERechnungKunde(const QString& KundenNr);
 
 struct ERechnungsdaten {
     Feldwerte Vorgang;

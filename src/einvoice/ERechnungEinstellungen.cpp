@@ -1,8 +1,8 @@
 #include "einvoice/ERechnungEinstellungen.h"
 
 #include "core/Einstellungen.h"
+#include "core/Feldwerte.h"
 #include "core/TextHilfen.h"
-#include "einvoice/Feldwerte.h"
 #include "platform/grid/DatenArray.h"
 
 namespace zarfin {

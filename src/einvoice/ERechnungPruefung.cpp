@@ -2,12 +2,14 @@
 // item, in a fixed order, each naming where to enter it. Beside the documented
 // rows it reports what the official rules also reject: no seller name or
 // country (for XRechnung postcode and city), a buyer or seller country that is
-// no ISO code, a VAT key in use without an e-invoice category or with a text
-// that is no category, and a line whose key has no rate. A row is required
+// no ISO code, a VAT key in use without an e-invoice category, with a text
+// that is no category or with one its rate contradicts, and a line whose key
+// has no rate. A row is required
 // when the rules of the profile reject an e-invoice without it, for its VAT
 // categories and payment means.
 #include "einvoice/ERechnung.h"
 
+#include "core/UStKategorien.h"
 #include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
@@ -23,6 +25,7 @@
 #include "platform/jet/Recordset.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangBerechnen.h"
+#include "transactions/Zeilensummen.h"
 
 #include <QSet>
 #include <array>
@@ -76,22 +79,16 @@ struct Zeilenangaben {
     std::array<bool, 5> schlüssel{};
 };
 
-Zeilenangaben zeilenangaben(const QVariant& nummer) {
+Zeilenangaben zeilenangaben(const std::vector<Vorgangszeile>& zeilen) {
     Zeilenangaben a;
-    if (nummer.isNull()) return a;
-    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(
-        "SELECT Mengeneinheit, UStSchlüssel, Zeilenart FROM Vorgangszeilen WHERE VorgangNr = " +
-            QString::number(nummer.toLongLong()) + " ORDER BY ZeilenNr",
-        jet::dbOpenSnapshot, jet::dbReadOnly);
-    for (; !zeilen.Eof(); zeilen.MoveNext()) {
-        const QString einheit = zeilen.value(0).toString().trimmed();
+    for (const Vorgangszeile& z : zeilen) {
+        if (!ZeileIstPosition(z)) continue;
+        const QString einheit = z.Mengeneinheit.trimmed();
         if (!einheit.isEmpty() && !a.einheiten.contains(einheit, Qt::CaseInsensitive)) a.einheiten << einheit;
-        const QString art = zeilen.value(2).toString().toUpper();
-        const int k = zeilen.value(1).isNull() ? 0 : zeilen.value(1).toInt();
+        const int k = z.UStSchlüssel.value_or(0);
         // A key without a rate is no category's: ERechnungOhneSteuersatz refuses it.
-        if (art != u"Z" && art != u"S" && UStSchlüsselGültig(k)) a.schlüssel[std::size_t(k)] = true;
+        if (UStSchlüsselGültig(k)) a.schlüssel[std::size_t(k)] = true;
     }
-    zeilen.Close();
     return a;
 }
 
@@ -112,11 +109,12 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
     Zeilenangaben angaben;
     std::optional<QString> ohneSatz;
     try {
-        kunde = KundeLesen(vorgang.text("KundenNr"));
-        angaben = zeilenangaben(vorgang.wert("Nummer"));
+        kunde = ERechnungKunde(vorgang.text("KundenNr"));
         // The row names the line first: the table cuts a long hint.
-        if (const std::optional<Beleg> beleg = BelegLaden(vorgang.wert("Nummer").toInt()))
+        if (const std::optional<Beleg> beleg = BelegLaden(vorgang.wert("Nummer").toInt())) {
+            angaben = zeilenangaben(beleg->zeilen);
             ohneSatz = ZeileOhneSteuersatz(beleg->zeilen);
+        }
     } catch (const std::exception& fehler) {
         // Without the customer or the lines their rows show what is missing.
         jet::logError(QStringLiteral("ERechnungDatenPrüfen"), fehler);
@@ -141,7 +139,7 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
         QSet<QString> p;
         if (!kategorien.contains("O")) p << "UStIdNr";
         for (const QString& k : kategorien)
-            if (const QString grund = CiiBefreiungsgrund(k); !grund.isEmpty()) p << grund;
+            if (const QString grund = UStKategorieBefreiungsgrund(k); !grund.isEmpty()) p << grund;
         if (überweisung) p << "IBAN";
         if (xRechnung && lastschrift) p << "SEPALastschriftGläubigerID";
         if (xRechnung) p << "Ansprechpartner" << "Telefon" << "EMail" << "PLZ" << "Stadt";
@@ -241,6 +239,9 @@ QList<Prüfzeile> ERechnungDatenPrüfen(const jet::Recordset& Vorgang, const QSt
                            "\u201E" + kategorie + "\u201C ist keine ZUGFeRD-USt-Kategorie: Kategorie aus der Liste "
                                                    "auf Daten-Grundlagen/Positionen wählen",
                            true});
+        else if (const auto widerspruch = UStKategorieWiderspruch(kategorie.toUpper(), double(UStSätze[std::size_t(k)])))
+            zeilen.append({"USt-Kategorien", "USt-Schlüssel " + QString::number(k),
+                           *widerspruch + ": passende Kategorie auf Daten-Grundlagen/Positionen wählen", true});
     }
     if (ohneSatz)
         zeilen.append({"USt-Kategorien", "USt-Schlüssel ohne Steuersatz",

@@ -9,7 +9,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
-#include "einvoice/Feldwerte.h"
+#include "einvoice/ERechnung.h"
 #include "einvoice/KaeuferPartei.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"
@@ -128,7 +128,7 @@ void ERgKäuferZeigen(grid::DatenArray& Tabelle, const jet::Recordset& Vorgang) 
     Käuferanschrift a;
     try {
         const Feldwerte vorgang = Feldwerte::aus(Vorgang);
-        a = KäuferanschriftErmitteln(KundeLesen(vorgang.text("KundenNr")), vorgang.text("Rechnungsanschrift"));
+        a = KäuferanschriftErmitteln(ERechnungKunde(vorgang.text("KundenNr")), vorgang.text("Rechnungsanschrift"));
     } catch (const std::exception& fehler) {
         // The check's own rows already say that the buyer is missing.
         jet::logError(QStringLiteral("ERgKäuferZeigen"), fehler);

@@ -1,7 +1,7 @@
 #include "einvoice/KaeuferPartei.h"
 
+#include "core/Feldwerte.h"
 #include "einvoice/ERechnungEinstellungen.h"
-#include "einvoice/Feldwerte.h"
 #include "einvoice/XmlText.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "einvoice/XmlText.h"
 
+#include "core/Feldwerte.h"
 #include "core/TextHilfen.h"
 #include "database/HauptDatenbank.h"
 #include "einvoice/ERechnungEinstellungen.h"
-#include "einvoice/Feldwerte.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"

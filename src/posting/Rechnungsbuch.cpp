@@ -8,6 +8,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/sql/Quoting.h"
 #include "posting/Verbuchungsschritte.h"
+#include "transactions/Zahlungsziel.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -131,9 +132,9 @@ void journalBuchen(Verbuchung& v)
     rb.setValue("Gutschrift", v.gutschrift);
     const QVariant datum = vg.value("VorgangsDatum");
     rb.setValue("VorgangsDatum", datum);
-    const QDateTime tag = datum.toDateTime();
-    rb.setValue("FälligDatum", tag.isValid() ? QVariant(tag.addDays(vg.value("VorgabeFaelligTage").toInt()))
-                                             : QVariant());
+    const QDate fällig = Fälligkeitsdatum(
+        datum, Zahlungsziel(vg.value("VorgabeFaelligTage"), KundenZahlungsziel(vg.value("KundenNr").toString())));
+    rb.setValue("FälligDatum", fällig.isValid() ? QVariant(fällig) : QVariant());
     const jet::Currency brutto = betrag(vg, "GesamtBrutto");
     const jet::Currency zahlung = gezahlt                                  ? *gezahlt
                                   : *v.RgBuchZahlung != jet::Currency() ? *v.RgBuchZahlung

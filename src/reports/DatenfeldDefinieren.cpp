@@ -13,6 +13,7 @@
 #include "core/DateiHilfen.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Layout.h"
+#include "reports/Belegsummen.h"
 #include "reports/DruckAusgabeParameter.h"
 
 #include <QImage>
@@ -240,6 +241,7 @@ void AllgemeineVariablenDefinieren(long job, AusgabeVariablen& variablen) {
         definieren(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text, false);
         definieren(job, "RgDruck.Zahlungshinweis", {}, typ::Text, false);
         definieren(job, "RgDruck.Zahlungsziel", "14", typ::Zahl, false);
+        BelegsummenDefinieren(job, nullptr);
     }
     AusgabeVariablenDefinieren(variablen);
     if (DruckAusgabeParameter.Vorgangsmodus) wasserzeichenDefinieren(job);

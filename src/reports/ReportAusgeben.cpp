@@ -22,11 +22,13 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Project.h"
 #include "platform/system/NewFile.h"
+#include "reports/Belegsummen.h"
 #include "reports/Datenbilder.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "reports/ExportAusgabe.h"
 #include "reports/Vorgangsreportdaten.h"
 #include "shell/Druckjob.h"
+#include "transactions/Zahlungsziel.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -209,6 +211,7 @@ private:
     bool dokumentZeilen();
     void personenDefinieren();
     QVariant satzWert(const QString& feld) const;
+    void belegsummenDefinieren();
     void druckBeenden();
     void ende();
     bool abbruch(int r) {
@@ -301,6 +304,32 @@ void Ausgabe::sortierungenDefinieren() {
     }
     for (const QString& teil : TextZerlegen(zusatz_, ";"))
         if (!teil.isEmpty()) LlDefineSortOrderA(job, teil, teil);
+}
+
+void Ausgabe::belegsummenDefinieren() {
+    bool benutzt = false;
+    for (const char* name : {"RgDruck.Positionssumme", "RgDruck.Rundungsdifferenz0", "RgDruck.UStHinweise"})
+        benutzt = benutzt || LlPrintIsVariableUsedA(job, name) != 0;
+    if (!benutzt) return;
+    std::vector<Vorgangszeile> zeilen;
+    try {
+        if (zeilen_.isOpen()) {
+            Recordset klon = zeilen_.Clone();
+            if (!klon.Eof()) {
+                klon.MoveFirst();
+                const Zeilenleser leser(klon);
+                for (; !klon.Eof(); klon.MoveNext()) zeilen.push_back(leser.lesen(klon));
+            }
+            klon.Close();
+        }
+    } catch (const std::exception& fehler) {
+        // Unreadable lines state no sums (never the previous document's): the form prints the stored totals alone.
+        jet::logError(QStringLiteral("Ausgabe::belegsummenDefinieren"), fehler);
+        BelegsummenDefinieren(job, nullptr);
+        return;
+    }
+    const Belegsummen summen = BelegsummenBilden(zeilen, [this](const QString& feld) { return satzWert(feld); });
+    BelegsummenDefinieren(job, &summen);
 }
 
 QVariant Ausgabe::satzWert(const QString& feld) const {
@@ -582,6 +611,7 @@ bool Ausgabe::dokumentBeginnen() {
                          FesteForm(Zahlungsziel(satzWert("VorgabeFaelligTage"),
                                                 KundenZahlungsziel(WertAlsText(satzWert("KundenNr"))))),
                          typ::Zahl);
+    belegsummenDefinieren();
     LlDefineVariableExtA(job, "RgDruck.FibuKontenausArtikel", {}, typ::Text);
     if (zeilen_.isOpen() && LlPrintIsVariableUsedA(job, "RgDruck.FibuKontenausArtikel") != 0) {
         Recordset klon = zeilen_.Clone();

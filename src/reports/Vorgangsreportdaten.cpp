@@ -11,9 +11,7 @@
 #include "platform/jet/sql/Quoting.h"
 #include "platform/report/Engine.h"
 
-#include <QLocale>
 #include <algorithm>
-#include <cmath>
 
 namespace zarfin {
 
@@ -66,31 +64,6 @@ QString Zahlungshinweis(const QString& vorgangsart, const QString& zahlung, cons
         return {};
     }
     return zahlung;
-}
-
-int Zahlungsziel(const QVariant& vorgangTage, const QVariant& kundenTage) {
-    int tage = vorgangTage.toInt();
-    if (tage <= 0) tage = kundenTage.toInt();
-    if (tage <= 0) {
-        bool ok = false;
-        const double vorgabe = QLocale().toDouble(EinstellungLesen("VorgabeFälligTage:"), &ok);
-        tage = ok ? int(std::nearbyint(vorgabe)) : 0;
-    }
-    return std::max(tage, 1);
-}
-
-QVariant KundenZahlungsziel(const QString& kundenNr) {
-    if (kundenNr.isEmpty()) return {};
-    try {
-        Recordset satz = HauptDatenbank.OpenRecordset(
-            "SELECT VorgabeFaelligTage FROM Kunden WHERE OPKontoNr = " + sql::quoted(kundenNr), dbOpenSnapshot, dbReadOnly);
-        const QVariant tage = satz.Eof() ? QVariant() : satz.value(0);
-        satz.Close();
-        return tage;
-    } catch (const std::exception& fehler) {
-        jet::logError(QStringLiteral("KundenZahlungsziel"), fehler);
-        return {};
-    }
 }
 
 bool PersonenkontoFinden(const QVariant& nummer) {

@@ -34,15 +34,6 @@ QString NächsteEbenePositionsNr(Positionszustand& zustand, const QVariant& eben
 // looked up give none (logged).
 QString Zahlungshinweis(const QString& vorgangsart, const QString& zahlung, const QString& kundenNr);
 
-// The days from the document date to the due date a document states, on its
-// print ("RgDruck.Zahlungsziel") as in its e-invoice: its own
-// `VorgabeFaelligTage` above 0, else its customer's, else the company's
-// "VorgabeFälligTage:" rounded to a whole number (halves to even); at least 1.
-int Zahlungsziel(const QVariant& vorgangTage, const QVariant& kundenTage);
-// The `VorgabeFaelligTage` of the customer with this number; Null where there
-// is none or it cannot be read (logged).
-QVariant KundenZahlungsziel(const QString& kundenNr);
-
 // Positions KundenSatz on the account whose OPKontoNr is the number, or on its
 // first row when there is none (an empty number finds none).
 bool PersonenkontoFinden(const QVariant& nummer);

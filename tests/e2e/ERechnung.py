@@ -15,8 +15,9 @@ know is told by name with what to do. The
 commission list opened again after its control list shows the agents' columns
 and the sum. An invoice with a down payment, shipping costs and an alternative
 invoice address, printed as a ZUGFeRD PDF, names on its page what its XML says is
-due and the buyer the XML names. The start script keeps the installation's
-setting it started with.
+due and the buyer the XML names. An intra-community supply by the 100 Meter
+states on its page the exemption text, both VAT IDs and the price unit. The
+start script keeps the installation's setting it started with.
 
     /usr/bin/python3 ERechnung.py BUILD/src/app
 """
@@ -27,8 +28,8 @@ import subprocess
 
 from tag import (druckdialog, drucken_als_pdf, drucker, eingabe, einrichten, einstellungen, fenster, firma, gui,
                  hinweisbox, ini_eintragen, keine_meldung, knopf, kunde_öffnen, lauf, meldung, neuer_vorgang,
-                 programmordner, prüfen, rechnung_anlegen, schritt, WARTEN, wert, wieder_starten, zeile_tippen, zeilen,
-                 zelle, übersprungen)
+                 pdf_text, programmordner, prüfen, rechnung_anlegen, schritt, WARTEN, wert, wieder_starten,
+                 zeile_tippen, zeilen, zelle, übersprungen)
 
 
 def amtlich_prüfen(xml, profil):
@@ -506,18 +507,25 @@ def erg_zeile_ohne_steuersatz(v, a):
         db.execute("UPDATE Vorgangszeilen SET UStSchlüssel = 1 WHERE UStSchlüssel = 9")
 
 
+def kategorie_tippen(v, schlüssel, text):
+    """The "E-Rg" window on "2-Daten-Grundlagen" > "3-Positionen" with `text` and Tab typed in the
+    "ZUGFeRD USt-Kategorie" cell of VAT key `schlüssel`: the window and its VAT table."""
+    erg = erg_öffnen(v)
+    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
+    gui.click(gui.find("page tab", "3-Positionen", root=erg))
+    ust = gui.find("table", "Umsatzsteuer-Prozentsätze, FiBu-Konten und ZUGFeRD-Steuerkategorien", root=erg, showing=True)
+    gui.click(zelle(ust, schlüssel, "ZUGFeRD USt-Kategorie"))
+    gui.type_text(text)
+    gui.press("Tab")
+    return erg, ust
+
+
 def erg_steuerkategorie_nur_aus_liste(v, a):
     """The "E-Rg" window's "2-Daten-Grundlagen" > "3-Positionen": "XX" and Tab in the
     "ZUGFeRD USt-Kategorie" cell of key 1 is told with the categories to choose from, Esc drops
     it, and key 1 keeps "S", in the setting and in what the cell shows."""
     schritt("\"XX\" in der ZUGFeRD-USt-Kategorie des E-Rg-Fensters wird gemeldet und nicht gespeichert")
-    erg = erg_öffnen(v)
-    gui.click(gui.find("page tab", "2-Daten-Grundlagen", root=erg))
-    gui.click(gui.find("page tab", "3-Positionen", root=erg))
-    ust = gui.find("table", "Umsatzsteuer-Prozentsätze, FiBu-Konten und ZUGFeRD-Steuerkategorien", root=erg, showing=True)
-    gui.click(zelle(ust, 1, "ZUGFeRD USt-Kategorie"))
-    gui.type_text("XX")
-    gui.press("Tab")
+    erg, ust = kategorie_tippen(v, 1, "XX")
     box = hinweisbox()
     prüfen("\u201eXX\u201c ist keine ZUGFeRD-USt-Kategorie" in box["text"] and "S, E, Z, G, K, AE" in box["text"],
            "\"XX\" in der Kategorie meldet: %r" % box)
@@ -546,6 +554,21 @@ def xml_betrag(xml, element):
 
 
 HOLDING = ["Müller Holding AG", "Zentrale Buchhaltung", "Postfach 12 34", "20095 Hamburg"]
+
+
+def zugferd_seite(v, arbeit, name):
+    """The transaction printed as a ZUGFeRD PDF (EN 16931) named after `name` in `arbeit`: the path
+    of the XML it carries, its text ("" when it carries none) and the page as pdftotext reads it,
+    on one line."""
+    pdf = os.path.join(arbeit, "Rechnung-%s.pdf" % name)
+    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 EN 16931")
+    anhänge = os.path.join(arbeit, name)
+    os.makedirs(anhänge)
+    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
+    pfad = os.path.join(anhänge, "factur-x.xml")
+    prüfen(os.path.exists(pfad), "das PDF trägt keine factur-x.xml: %r" % os.listdir(anhänge))
+    xml = open(pfad, encoding="utf-8").read() if os.path.exists(pfad) else ""
+    return pfad, xml, " ".join(pdf_text(pdf).split())
 
 
 def seite_nennt_was_die_erechnung_sagt(a, arbeit):
@@ -577,19 +600,10 @@ def seite_nennt_was_die_erechnung_sagt(a, arbeit):
                           "char(13), ''), char(10), '/') FROM Vorgang WHERE Nummer = (SELECT Max(Nummer) FROM Vorgang)")
     prüfen(gespeichert == "9.9|100.0|" + "/".join(HOLDING), "die Rechnung ist gespeichert als %r" % gespeichert)
 
-    pdf = os.path.join(arbeit, "Rechnung-Anzahlung.pdf")
-    drucken_als_pdf(v, pdf, art="ZUGFeRD", verbuchen=False, profil="2.1 EN 16931")
-    anhänge = os.path.join(arbeit, "anzahlung")
-    os.makedirs(anhänge)
-    subprocess.run(["pdfdetach", "-saveall", "-o", anhänge, pdf], capture_output=True, timeout=30)
-    pfad = os.path.join(anhänge, "factur-x.xml")
-    prüfen(os.path.exists(pfad), "das PDF trägt keine factur-x.xml: %r" % os.listdir(anhänge))
-    if not os.path.exists(pfad):
+    pfad, xml, seite = zugferd_seite(v, arbeit, "anzahlung")
+    if not xml:
         gui.close_window(v)
         return
-    xml = open(pfad, encoding="utf-8").read()
-    seite = " ".join(subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
-                                    timeout=30).stdout.split())
     fällig = re.search(r'<ram:DueDateDateTime><udt:DateTimeString format="102">(\d{4})(\d\d)(\d\d)<', xml)
     erwartet = ["Versandkosten: %s EUR" % xml_betrag(xml, "ram:ActualAmount"),
                 "Nettobetrag: %s EUR" % xml_betrag(xml, "ram:TaxBasisTotalAmount"),
@@ -612,6 +626,50 @@ def seite_nennt_was_die_erechnung_sagt(a, arbeit):
     prüfen("Hauptstraße" not in seite, "die Seite nennt die Anschrift des Kundenstamms: %r" % seite)
     urteil = amtlich_prüfen(pfad, "en16931")
     prüfen(urteil is None, "die E-Rechnung besteht die amtliche Prüfung nicht:\n%s" % urteil)
+    gui.close_window(v)
+
+
+EG_HINWEIS = "Steuerfreie innergemeinschaftliche Lieferung nach § 4 Nr. 1b UStG"
+
+
+def eg_lieferung_mit_preiseinheit(a, arbeit):
+    """An intra-community supply to customer 1, now with his Austrian VAT ID: article 2 sold by
+    the 100 Meter at VAT key 3 (0 %), whose category "K" is chosen in the "E-Rg" window, with the
+    sender's exemption text for it. Printed as a ZUGFeRD PDF, its page (read by pdftotext) states the exemption
+    text, the buyer's and the seller's VAT ID the XML names, and the price unit of the line."""
+    schritt("Eine innergemeinschaftliche Lieferung je 100 Meter: die Seite nennt den Befreiungsgrund, "
+            "beide USt-IdNr. und die Preiseinheit")
+    with firma(a) as db:
+        db.execute("UPDATE Kunden SET UStIdNr = 'ATU12345675' WHERE OPKontoNr = '1'")
+        db.execute("UPDATE Artikel SET PreisproMenge = 100, Mengeneinheit = 'Meter', UStSchlüssel = 3 "
+                   "WHERE Nummer = '2'")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    erg, _ = kategorie_tippen(v, 3, "K")
+    gui.settle()
+    gui.click(knopf(erg, "Schließen"))
+    gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "E-Rechnung verarbeiten"], WARTEN,
+                 what="the e-invoice window to close")
+    keine_meldung()
+    prüfen(wert(a, "SELECT Wert FROM Einstellungen WHERE Einstellung = 'ZUGFeRDUStKategorie3'") == "K",
+           "die Kategorie von Schlüssel 3 ist nicht gespeichert")
+    # The sender's texts are read afresh for each e-invoice and each page.
+    einstellungen(a, {"ZUGFeRDVariableHinweisEGLieferung": EG_HINWEIS})
+    neuer_vorgang(v, "Rechnung")
+    zeile_tippen(gui.find("table", "Einzelpositionen", root=v), 0, "2", "250")
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+
+    _, xml, seite = zugferd_seite(v, arbeit, "EG")
+    verkäufer = re.search(r'<ram:ID schemeID="VA">([^<]+)</ram:ID>',
+                          xml[xml.find("<ram:SellerTradeParty>"):xml.find("</ram:SellerTradeParty>")])
+    prüfen("<ram:CategoryCode>K</ram:CategoryCode>" in xml and EG_HINWEIS in xml and "ATU12345675" in xml and
+           re.search(r'<ram:BasisQuantity unitCode="MTR">100(\.0+)?</ram:BasisQuantity>', xml),
+           "die E-Rechnung ist keine innergemeinschaftliche Lieferung je 100 Meter: %r" % xml[:3000])
+    for teil in (EG_HINWEIS, "USt-IdNr. des Leistungsempfängers: ATU12345675",
+                 verkäufer.group(1) if verkäufer else "(keine USt-IdNr. des Verkäufers)", " je 100 Meter "):
+        prüfen(teil in seite, "die Seite nennt nicht %r: %r" % (teil, seite))
     gui.close_window(v)
 
 
@@ -701,6 +759,7 @@ def der_tag(a, arbeit, seitenprotokoll):
     gui.close_window(v)
     provisionsliste_nach_kontrollliste(a)
     seite_nennt_was_die_erechnung_sagt(a, arbeit)
+    eg_lieferung_mit_preiseinheit(a, arbeit)
 
 
 if __name__ == "__main__":

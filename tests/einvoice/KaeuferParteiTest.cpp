@@ -1,10 +1,10 @@
 #include "einvoice/firma/EinvoiceFirma.h"
 
 #include "core/Einstellungen.h"
+#include "core/Feldwerte.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
-#include "einvoice/Feldwerte.h"
 #include "einvoice/ERgAusgabe.h"
 #include "einvoice/KaeuferPartei.h"
 #include "platform/grid/DatenArray.h"
@@ -360,10 +360,10 @@ TEST_F(Käufer, ElementJeProfil) {
 TEST_F(Käufer, KundennummerMitApostroph) {
     for (const QStringList& k : {QStringList{"10001", "Erster Kunde"}, QStringList{"O'Neil", "O'Neil Ltd"}})
         HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse2) VALUES (?, ?)", jet::dbFailOnError, {k[0], k[1]});
-    EXPECT_EQ(KundeLesen("10001").text("Adresse2"), "Erster Kunde");
-    EXPECT_EQ(KundeLesen("O'Neil").text("Adresse2"), "O'Neil Ltd");
-    EXPECT_TRUE(KundeLesen("X' OR '1'='1").leer());
-    EXPECT_TRUE(KundeLesen("").leer());
+    EXPECT_EQ(ERechnungKunde("10001").text("Adresse2"), "Erster Kunde");
+    EXPECT_EQ(ERechnungKunde("O'Neil").text("Adresse2"), "O'Neil Ltd");
+    EXPECT_TRUE(ERechnungKunde("X' OR '1'='1").leer());
+    EXPECT_TRUE(ERechnungKunde("").leer());
 }
 
 // Whatever names a country gives its ISO code; anything else gives none, never

@@ -215,6 +215,9 @@ TEST_F(Prüfung, PflichtangabenJeZahlungsartUndKategorie) {
         {"Gutschrift ohne Konto des Verkäufers, XRechnung", "gutschrift", "2.1 XRECHNUNG 3.0",
          [](qint32) { EinstellungSchreiben("ZUGFeRDVariableIBAN", ""); }, {}, "xrechnung", {}},
         {"nicht steuerbar ohne Befreiungsgrund", "steuerfrei", "2.1 EN 16931", nichtSteuerbar(false), {"HinweisSteuerbefreit"}, nullptr, {}},
+        // A collective invoice's text lines name no category: nothing claims an exemption.
+        {"Sammelrechnung ohne Befreiungsgrund", "sammelrechnung", "2.1 EN 16931",
+         [](qint32) { EinstellungSchreiben("ZUGFeRDVariableHinweisSteuerbefreit", ""); }, {}, "en16931", {}},
         // The seller stays unidentified (BR-CO-26): the writer has no identifier but the VAT ID.
         {"nicht steuerbar", "steuerfrei", "2.1 EN 16931", nichtSteuerbar(true), {}, "en16931", {"[BR-O-10]", "[BR-O-02]"}},
     };
@@ -248,6 +251,35 @@ TEST_F(Prüfung, PflichtangabenJeZahlungsartUndKategorie) {
     }
 }
 
+// A category the official rules refuse for its key's rate (the standard rate
+// at 0 %, any other category above 0 %) is a required row of its key; every
+// other pairing passes the check.
+TEST_F(Prüfung, KategorieGegenSteuersatz) {
+    musterAnlegen();
+    const QString wählen = ": passende Kategorie auf Daten-Grundlagen/Positionen wählen";
+    // "versand" bills key 1 (19 %) only, "innergemeinschaftlich" key 3 (0 %) only.
+    for (const auto& [muster, schlüssel] : {std::pair{"versand", 1}, {"innergemeinschaftlich", 3}}) {
+        const bool satz = UStSätze[std::size_t(schlüssel)] > 0;
+        for (const char* kategorie : {"S", "E", "Z", "G", "K", "AE", "O"}) {
+            const QString k = QString::fromUtf8(kategorie);
+            const auto vorher = ZUGFeRDKategorien;
+            ZUGFeRDKategorien[std::size_t(schlüssel)] = k;
+            QStringList zeilen;
+            for (const QString& z : pflichtangaben(fall(QString::fromUtf8(muster)).Nummer, "2.1 EN 16931"))
+                if (z.startsWith("USt-Schlüssel")) zeilen << z;
+            ZUGFeRDKategorien = vorher;
+            QStringList erwartet;
+            const QString feld = "USt-Schlüssel " + QString::number(schlüssel) + " | ";
+            if (satz && k != "S")
+                erwartet << feld + "\u201E" + k + "\u201C verlangt den Steuersatz 0 %, der USt-Schlüssel hat 19 %" + wählen;
+            if (!satz && k == "S")
+                erwartet << feld + "\u201ES\u201C (Standardsatz) verlangt einen Steuersatz über 0 %, der USt-Schlüssel "
+                                   "hat 0 %" + wählen;
+            EXPECT_EQ(zeilen, erwartet) << muster << " " << kategorie;
+        }
+    }
+}
+
 struct Prüffall {
     const char* name;
     std::function<void(qint32 nummer)> ändern;
@@ -259,7 +291,7 @@ TEST_F(Prüfung, EinzelneLuecken) {
     musterAnlegen();
     const auto zeileAnfügen = [](qint32 nummer, int zeile, const char* einheit, int schlüssel = 1) {
         HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, Bezeichnung, Mengeneinheit, "
-                               "UStSchlüssel) VALUES (?, ?, 'T', 'x', ?, ?)",
+                               "UStSchlüssel) VALUES (?, ?, 'A', 'x', ?, ?)",
                                jet::dbFailOnError, {nummer, zeile, QString::fromUtf8(einheit), schlüssel});
     };
     const Prüffall fälle[] = {

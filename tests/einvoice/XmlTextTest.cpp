@@ -1,9 +1,9 @@
 #include "einvoice/firma/EinvoiceFirma.h"
 
 #include "core/Einstellungen.h"
+#include "core/Feldwerte.h"
 #include "database/HauptDatenbank.h"
 #include "einvoice/ERechnungEinstellungen.h"
-#include "einvoice/Feldwerte.h"
 #include "einvoice/XmlText.h"
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Constants.h"

@@ -162,6 +162,29 @@ TEST_F(Verbuchen, InvoiceReachesEveryTableAndReversalRestoresIt)
     EXPECT_EQ(stand().join('\n').toStdString(), vorher.join('\n').toStdString());
 }
 
+// The journal's due date is the one the print and the e-invoice state: the
+// document's own days, else the customer's, else the company's, at least one day.
+TEST_F(Verbuchen, JournalIsDueWhenThePrintSays)
+{
+    struct Fall {
+        QVariant vorgang, kunde;
+        const char* firma;
+        const char* fällig;
+    };
+    for (const Fall& f : {Fall{14, 30, "21", "2026-06-03"}, Fall{{}, 30, "21", "2026-06-19"},
+                          Fall{0, {}, "21", "2026-06-10"}, Fall{{}, {}, "", "2026-05-21"}}) {
+        sql("DELETE FROM Rechnungsbuch");
+        sql("DELETE FROM Buchungszeilen");
+        sql("UPDATE Kunden SET VorgabeFaelligTage = ?", {f.kunde});
+        ASSERT_TRUE(EinstellungSchreiben("VorgabeFälligTage:", f.firma));
+        const int nr = rechnung("R", "R-" + f.kunde.toString() + f.firma);
+        sql("UPDATE Vorgang SET VorgabeFaelligTage = ? WHERE Nummer = ?", {f.vorgang, nr});
+        verbuchen({nr});
+        EXPECT_EQ(wert("SELECT Format(FälligDatum, 'yyyy-mm-dd') FROM Rechnungsbuch"), f.fällig)
+            << f.vorgang.toString().toStdString() << "/" << f.kunde.toString().toStdString() << "/" << f.firma;
+    }
+}
+
 TEST_F(Verbuchen, FailureInTheThirdTransactionLeavesTheFirstTwoUnposted)
 {
     const int a = rechnung("R", "R-1");

@@ -230,6 +230,7 @@ TEST_F(Druck, RechnungMitZeilenUndSummenÜberZweiSeiten) {
 
 #include "core/Einstellungen.h"
 #include "database/DatenbankDienste.h"
+#include "database/FirmenEinstellungen.h"
 
 namespace zarfin::test {
 namespace {
@@ -373,6 +374,40 @@ TEST_F(Druck, FormulareNennenVersandAnzahlungUndFälligkeit) {
         EinstellungSchreiben("VorgabeFälligTage:", QString::fromUtf8(z.firma));
         const QString text = drucken("R", "VGFORM1.LST");
         EXPECT_TRUE(text.contains(QString::fromUtf8(z.zeile))) << z.zeile << "\n" << text.toStdString();
+    }
+}
+
+// Every form with prices says what a price is for where its unit is not 1, so
+// that quantity × price ÷ unit gives the line total on paper; in gross mode
+// unit price and line total are both gross and multiply out the same way.
+TEST_F(Druck, FormulareNennenDiePreiseinheit) {
+    kundenAnlegen();
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr, VorgangsDatum, GesamtNetto, "
+                           "GesamtUSt, GesamtBrutto, Netto1, USt1) VALUES "
+                           "(7, 'R', 'X-1', '10001', #01-31-2024#, 31.25, 5.94, 37.19, 31.25, 5.94)",
+                           jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, "
+                           "Liefermenge, Mengeneinheit, PreisProMenge, EinzelPreisNetto, EinzelPreisBrutto, "
+                           "GesamtPreisNetto, GesamtPreisBrutto, UStSchlüssel) VALUES "
+                           "(7, 1, 'A', 'NYM', 'Kabel NYM-J 3x1,5', 250, 'Meter', 100, 12.5, 14.875, 31.25, 37.19, 1)",
+                           jet::dbFailOnError);
+    for (const auto& [art, projekt] : {std::pair{"R", "VGFORM1.LST"}, {"N", "VGFORM2.LST"}, {"A", "VGFORM3.LST"},
+                                       {"G", "VGFORM5.LST"}}) {
+        HauptDatenbank.Execute("UPDATE Vorgang SET Vorgangsart = ?", jet::dbFailOnError, {QString::fromUtf8(art)});
+        for (const auto& [brutto, zeile] : {std::pair{false, "250 Meter 19 % 12,50 je 100 Meter 31,25"},
+                                            {true, "250 Meter 19 % 14,88 je 100 Meter 37,19"}}) {
+            BruttoModus = brutto;
+            jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang", jet::dbOpenDynaset);
+            QFile::remove(pdf());
+            EXPECT_EQ(vorgängeExportieren(vorgang, {QByteArray(), vorgang.Bookmark()}, dir.path() + "/", "aus.pdf",
+                                          "PDF", projekt),
+                      Ausgabeergebnis::Erledigt);
+            vorgang.Close();
+            BruttoModus = false;
+            const QString text = PdfText(pdf()).simplified();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(zeile))) << projekt << "\n" << text.toStdString();
+            EXPECT_EQ(text.contains("inkl. USt"), brutto) << projekt;
+        }
     }
 }
 

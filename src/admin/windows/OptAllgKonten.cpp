@@ -51,7 +51,7 @@ void OptAllgKonten::aufbauen(OptAllg& fenster) {
     raster->addWidget(UStTabelle, 2, 0, 1, 4);
 
     // The six categories to choose from: the code goes into the cell.
-    UStKategorieListeAnhängen(UStTabelle, QStringLiteral("4"), KategorienListe);
+    UStKategorieListeAnhängen(UStTabelle, QStringLiteral("4"), QStringLiteral("1"), KategorienListe);
 
     const std::tuple<int, const char*, int, int> felder[] = {
         {5, "Forderungskonto für Rechnungen", 3, 0}, {9, "Buchungstext für Rechnungen", 3, 2},

@@ -121,7 +121,7 @@ struct Zeile {
     double menge = 0;
     QString einheit = "Stück";
     std::optional<double> preis; // net, or gross in gross mode
-    int schlüssel = 1;
+    std::optional<int> schlüssel = 1; // none: a collective invoice's text line
     double proMenge = 0;
     float rabatt = 0;
 };
@@ -261,6 +261,28 @@ QList<Fall> fälle() {
     alt.sätze = std::array<float, 5>{0, 16, 5, 0, 16};
     alt.datum = QDate(2020, 11, 16);
     f << alt;
+
+    // Eleven gross prices whose nets add up to 2 cents less than the net of their total.
+    Fall rundung{"brutto_rundung", QList<Zeile>(11, a("Teelicht", 1, 0.99))};
+    rundung.brutto = true;
+    f << rundung;
+    Fall versandZwei{"versand_zwei_saetze", {a("Bürostuhl Komfort", 1, 150.00, 1, "Stück", "ART-100"),
+                                             a("Fachbuch Buchhaltung", 2, 25.00, 2, "Stück", "ART-200")}};
+    versandZwei.versand = 9.90;
+    f << versandZwei;
+    // A collective invoice names each delivery note in a text line without a VAT key.
+    const auto lieferschein = [](const QString& text) {
+        Zeile z;
+        z.art = "T";
+        z.text = text;
+        z.schlüssel.reset();
+        z.einheit.clear();
+        return z;
+    };
+    f << Fall{"sammelrechnung", {lieferschein("Lieferschein 2026-0101 vom 02.11.2026"),
+                                 a("Druckerpatrone schwarz", 4, 25.00),
+                                 lieferschein("Lieferschein 2026-0102 vom 09.11.2026"),
+                                 a("Bürostuhl Komfort", 1, 189.00, 1, "Stück", "ART-100")}};
     return f;
 }
 
@@ -271,7 +293,7 @@ Vorgangszeile vorgangszeile(const Zeile& z, std::int16_t nr, const Berechnungsei
     v.ArtikelNr = z.artikel;
     v.Bezeichnung = z.text;
     v.Mengeneinheit = z.einheit;
-    v.UStSchlüssel = std::int16_t(z.schlüssel);
+    if (z.schlüssel) v.UStSchlüssel = std::int16_t(*z.schlüssel);
     if (z.art == u"Z" || z.art == u"S") return v;
     v.Liefermenge = v.Bestellmenge = z.menge;
     if (z.proMenge != 0) v.PreisProMenge = z.proMenge;

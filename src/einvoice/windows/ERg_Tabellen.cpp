@@ -107,7 +107,7 @@ void ERg::tabellenEinrichten() {
         TDBGrid1[std::size_t(i)]->setArray(bindungen[i].second);
     }
 
-    UStKategorieListeAnhängen(TDBGrid1[2], QStringLiteral("4"), KategorienListe);
+    UStKategorieListeAnhängen(TDBGrid1[2], QStringLiteral("4"), QStringLiteral("1"), KategorienListe);
 }
 
 // Once a grid has its first width (hidden pages get theirs when first shown);

@@ -13,7 +13,9 @@ class TDBGrid;
 namespace zarfin {
 
 // Fills `liste` (kept by the caller as long as the grid) and attaches the list
-// to the column `datenfeld` of `tabelle`, which then refuses any other text.
-void UStKategorieListeAnhängen(grid::TDBGrid* tabelle, const QString& datenfeld, grid::DatenArray& liste);
+// to the column `datenfeld` of `tabelle`, which then refuses any other text
+// and warns of a category the rate in the column `satzfeld` contradicts.
+void UStKategorieListeAnhängen(grid::TDBGrid* tabelle, const QString& datenfeld, const QString& satzfeld,
+                               grid::DatenArray& liste);
 
 } // namespace zarfin

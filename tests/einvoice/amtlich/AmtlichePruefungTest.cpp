@@ -72,7 +72,7 @@ QStringList dateienVon(const QList<Musterdatei>& alle, const QString& kürzel, i
     QStringList dateien;
     for (const Musterdatei& d : alle)
         if (d.pfad.endsWith("." + kürzel + ".xml")) dateien << d.pfad;
-    EXPECT_EQ(dateien.size(), 20) << "so viele Musterfälle hat die Musterfirma";
+    EXPECT_EQ(dateien.size(), 23) << "so viele Musterfälle hat die Musterfirma";
     QStringList teilmenge;
     for (qsizetype i = 0; i < dateien.size(); ++i)
         if (i % teile == teil - 1) teilmenge << dateien[i];
@@ -125,7 +125,7 @@ TEST(Amtlich, XRechnung) {
 TEST(Amtlich, PdfAnhang) {
     TempDir dir;
     const QList<Musterdatei> dateien = musterErzeugen(dir.path(), true);
-    ASSERT_EQ(dateien.size(), 80);
+    ASSERT_EQ(dateien.size(), 92);
     for (qsizetype ab = 0; ab < dateien.size(); ab += 4) {
         std::vector<std::unique_ptr<QProcess>> läufe;
         for (qsizetype i = ab; i < qMin(ab + 4, dateien.size()); ++i) {

@@ -184,8 +184,11 @@ TEST_F(Cii, ZuschlaegeUndAufschluesselung) {
     EXPECT_EQ(XmlWerte(gleich, steuer + "ram:RateApplicablePercent"), QStringList{"19.00"});
 
     const QByteArray frei = xml("steuerfrei", "2.1");
-    EXPECT_EQ(XmlWerte(frei, steuer + "ram:CategoryCode"), (QStringList{"E", "S"}));
-    EXPECT_EQ(XmlWerte(frei, steuer + "ram:BasisAmount"), (QStringList{"450.00", "0.00"}));
+    // Its text line at 7 % has no amount: no item, no breakdown of 0.00 at 7 %.
+    EXPECT_EQ(XmlWerte(frei, steuer + "ram:CategoryCode"), QStringList{"E"});
+    EXPECT_EQ(XmlWerte(frei, steuer + "ram:BasisAmount"), QStringList{"450.00"});
+    EXPECT_EQ(XmlWerte(frei, "ram:IncludedSupplyChainTradeLineItem/ram:AssociatedDocumentLineDocument/ram:LineID"),
+              QStringList{"1"});
     EXPECT_EQ(XmlWerte(frei, steuer + "ram:ExemptionReason"), QStringList{"Steuerfreie Leistung nach § 4 Nr. 21 UStG"});
 
     const QByteArray null = xml("nullsatz", "2.1");

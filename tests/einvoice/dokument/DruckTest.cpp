@@ -116,10 +116,17 @@ QString seitenbetrag(const QString& xmlBetrag) {
     return QLocale(QLocale::German, QLocale::Germany).toString(xmlBetrag.toDouble(), 'f', 2);
 }
 
-// The default invoice form prints what its e-invoice says is due: the
-// shipping costs the XML charges, the net, VAT and gross totals, the down
-// payment and the amount still due, and the due date, which the XML takes from
-// the customer where the document has no payment days.
+// A number of the XML ("100.0000", "19.00") as the page prints it ("100", "19").
+QString seitenzahl(const QString& xmlZahl) {
+    return QLocale(QLocale::German, QLocale::Germany).toString(xmlZahl.toDouble());
+}
+
+// The default invoice form prints what its e-invoice states, case by case:
+// the goods total where charges follow it, the shipping and each rounding
+// difference the XML charges or allows, the net, VAT and gross totals, each
+// VAT breakdown and exemption reason, the buyer's VAT ID, the price unit of a
+// line, the down payment and the amount still due, and the due date, which
+// the XML takes from the customer where the document has no payment days.
 TEST_F(Druck, SeiteNenntWasDieERechnungFälligStellt) {
     const qint32 anzahlung = fall("anzahlung").Nummer;
     HauptDatenbank.Execute("UPDATE Vorgang SET VorgabeFaelligTage = Null WHERE Nummer = ?", jet::dbFailOnError,
@@ -127,39 +134,95 @@ TEST_F(Druck, SeiteNenntWasDieERechnungFälligStellt) {
     HauptDatenbank.Execute("UPDATE Kunden SET VorgabeFaelligTage = 30 WHERE OPKontoNr = "
                            "(SELECT KundenNr FROM Vorgang WHERE Nummer = ?)",
                            jet::dbFailOnError, {anzahlung});
-    ASSERT_EQ(exportieren({"versand", "anzahlung"}), Ausgabeergebnis::Erledigt) << d->texts().join('|').toStdString();
-    const QStringList pdfs = QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files);
-    ASSERT_EQ(pdfs.size(), 2);
-    QStringList geprüft; // what the XMLs carry besides lines and totals
-    for (const QString& name : pdfs) {
-        const QString pdf = dir.file("aus/" + name);
+    struct Seitenfall {
+        const char* muster;
+        QStringList geprüft; // what the XML carries besides lines, parties and totals
+        bool brutto = false;
+    };
+    const Seitenfall fälle[] = {
+        {"versand", {"Positionen", "Versandkosten"}},
+        {"anzahlung", {"Anzahlung"}},
+        {"rabatt_preiseinheit", {"je 100", "je 100"}},
+        {"innergemeinschaftlich", {"Steuerfreie innergemeinschaftliche Lieferung nach § 4 Nr. 1b UStG"}},
+        {"ausfuhr", {"Steuerfreie Ausfuhrlieferung nach § 4 Nr. 1a UStG"}},
+        {"reverse_charge", {"Steuerschuldnerschaft des Leistungsempfängers nach § 13b UStG"}},
+        {"steuerfrei", {"Steuerfreie Leistung nach § 4 Nr. 21 UStG"}},
+        {"sammelrechnung", {}},
+        {"brutto_rundung", {"Positionen", "Rundungsdifferenz"}, true},
+        {"versand_zwei_saetze", {"Positionen", "Versandkosten"}},
+    };
+    for (const Seitenfall& f : fälle) {
+        const Musterrechnung& m = fall(QString::fromUtf8(f.muster));
+        const Mustereinstellungen einstellungen(m);
+        BruttoModus = f.brutto;
+        QDir(dir.file("aus")).removeRecursively();
+        QDir().mkpath(dir.file("aus"));
+        ASSERT_EQ(exportieren({m.Name}), Ausgabeergebnis::Erledigt) << f.muster << d->texts().join('|').toStdString();
+        BruttoModus = false;
+        const QStringList pdfs = QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files);
+        ASSERT_EQ(pdfs.size(), 1) << f.muster;
+        const QString pdf = dir.file("aus/" + pdfs[0]);
         const QByteArray xml = anhang(pdf);
-        const QString seite = PdfText(pdf).simplified();
-        const auto betrag = [&](const char* pfad) { return seitenbetrag(XmlWert(xml, QString::fromUtf8(pfad))) + " EUR"; };
+        // Read as a person reads it: the ligatures of the type ("ﬀ") as their letters.
+        const QString seite = PdfText(pdf).normalized(QString::NormalizationForm_KC).simplified();
+        const auto steht = [&](const QString& teil) {
+            EXPECT_TRUE(seite.contains(teil)) << f.muster << ": " << teil.toStdString() << "\n" << seite.toStdString();
+        };
+        const auto betrag = [&](const QString& pfad) { return seitenbetrag(XmlWert(xml, pfad)) + " EUR"; };
         const QString summe = "ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
-        for (const QString& teil :
-             {"Nettobetrag: " + betrag("ram:TaxBasisTotalAmount"), "Umsatzsteuer gesamt: " + betrag("ram:TaxTotalAmount"),
-              "Gesamtbetrag: " + betrag("ram:GrandTotalAmount")})
-            EXPECT_TRUE(seite.contains(teil)) << name.toStdString() << ": " << teil.toStdString() << "\n" << seite.toStdString();
+        steht("Nettobetrag: " + betrag(summe + "ram:TaxBasisTotalAmount"));
+        steht("Umsatzsteuer gesamt: " + betrag(summe + "ram:TaxTotalAmount"));
+        steht("Gesamtbetrag: " + betrag(summe + "ram:GrandTotalAmount"));
+        QStringList geprüft;
         const QStringList gründe = XmlWerte(xml, "ram:SpecifiedTradeAllowanceCharge/ram:Reason");
         const QStringList beträge = XmlWerte(xml, "ram:SpecifiedTradeAllowanceCharge/ram:ActualAmount");
-        geprüft += gründe;
-        for (qsizetype i = 0; i < gründe.size(); ++i)
-            EXPECT_TRUE(seite.contains(gründe[i] + ": " + seitenbetrag(beträge[i]) + " EUR"))
-                << name.toStdString() << ": " << gründe[i].toStdString() << "\n" << seite.toStdString();
+        const QStringList zuschlag = XmlWerte(xml, "ram:SpecifiedTradeAllowanceCharge/ram:ChargeIndicator/udt:Indicator");
+        if (!gründe.isEmpty()) {
+            geprüft << "Positionen";
+            steht("Summe der Positionen netto: " + betrag(summe + "ram:LineTotalAmount"));
+        }
+        for (qsizetype i = 0; i < gründe.size(); ++i) {
+            geprüft << gründe[i];
+            steht(gründe[i] + ": " + (zuschlag[i] == "true" ? "" : "-") + seitenbetrag(beträge[i]) + " EUR");
+        }
+        const QString steuer = "ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+        const QStringList basen = XmlWerte(xml, steuer + "ram:BasisAmount");
+        const QStringList sätze = XmlWerte(xml, steuer + "ram:RateApplicablePercent");
+        const QStringList steuern = XmlWerte(xml, steuer + "ram:CalculatedAmount");
+        ASSERT_EQ(basen.size(), sätze.size());
+        for (qsizetype i = 0; i < basen.size(); ++i)
+            steht(seitenzahl(sätze[i]) + " % USt auf " + seitenbetrag(basen[i]) + " EUR: " + seitenbetrag(steuern[i]) + " EUR");
+        for (const QString& grund : XmlWerte(xml, steuer + "ram:ExemptionReason")) {
+            geprüft << grund;
+            steht(grund);
+        }
+        for (const QString& ustId : XmlWerte(xml, "ram:BuyerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"))
+            steht("USt-IdNr. des Leistungsempfängers: " + ustId);
+        for (const QString& ustId : XmlWerte(xml, "ram:SellerTradeParty/ram:SpecifiedTaxRegistration/ram:ID"))
+            steht(ustId);
+        for (const QString& basis : XmlWerte(xml, "ram:NetPriceProductTradePrice/ram:BasisQuantity")) {
+            geprüft << "je " + seitenzahl(basis);
+            steht(" je " + seitenzahl(basis) + " ");
+        }
         if (const QString angezahlt = XmlWert(xml, summe + "ram:TotalPrepaidAmount"); !angezahlt.isEmpty()) {
             geprüft << "Anzahlung";
-            EXPECT_TRUE(seite.contains("abzüglich Anzahlung: " + seitenbetrag(angezahlt) + " EUR")) << seite.toStdString();
-            EXPECT_TRUE(seite.contains("Noch zu zahlen: " + seitenbetrag(XmlWert(xml, summe + "ram:DuePayableAmount")) +
-                                       " EUR"))
-                << seite.toStdString();
+            steht("abzüglich Anzahlung: " + seitenbetrag(angezahlt) + " EUR");
+            steht("Noch zu zahlen: " + betrag(summe + "ram:DuePayableAmount"));
         }
         const QDate fällig = QDate::fromString(XmlWert(xml, "ram:DueDateDateTime/udt:DateTimeString"), "yyyyMMdd");
-        ASSERT_TRUE(fällig.isValid()) << name.toStdString();
-        EXPECT_TRUE(seite.contains("bis zum " + fällig.toString("dd.MM.yyyy") + " netto ohne Abzug"))
-            << name.toStdString() << "\n" << seite.toStdString();
+        ASSERT_TRUE(fällig.isValid()) << f.muster;
+        steht("bis zum " + fällig.toString("dd.MM.yyyy") + " netto ohne Abzug");
+        EXPECT_EQ(geprüft, f.geprüft) << f.muster;
     }
-    EXPECT_EQ(geprüft, (QStringList{"Versandkosten", "Anzahlung"}));
+    // Gross prices: unit price and line total are both gross and multiply out.
+    BruttoModus = true;
+    QDir(dir.file("aus")).removeRecursively();
+    QDir().mkpath(dir.file("aus"));
+    ASSERT_EQ(exportieren({"brutto_rundung"}), Ausgabeergebnis::Erledigt);
+    BruttoModus = false;
+    const QString seite = PdfText(dir.file("aus/" + QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files).value(0))).simplified();
+    EXPECT_EQ(seite.count("Teelicht 1 Stück 19 % 0,99 0,99"), 11) << seite.toStdString();
+    EXPECT_TRUE(seite.contains("Einzel- und Gesamtpreise der Positionen inkl. USt")) << seite.toStdString();
 }
 
 // A transaction with an alternative invoice address is printed to it, and its
@@ -195,6 +258,23 @@ TEST_F(Druck, ZeileOhneSteuersatzHältDieAusgabeAn) {
     EXPECT_TRUE(d->shown()[0].text.contains("hat den USt-Schlüssel 9")) << d->shown()[0].text.toStdString();
     EXPECT_TRUE(QDir(dir.file("aus")).isEmpty());
     EXPECT_TRUE(xmlDateien().isEmpty()) << xmlDateien().join(',').toStdString();
+}
+
+// A category its key's rate contradicts ("E" on the 19 % key) stops the e-invoice as a
+// missing required item does: named with the key, and "No" writes nothing.
+TEST_F(Druck, KategorieGegenSatzHältDieAusgabeAn) {
+    const QString vorher = ZUGFeRDKategorien[1];
+    ZUGFeRDKategorien[1] = "E";
+    d->answer(dialogs::Answer::No);
+    const Ausgabeergebnis e = exportieren({"versand"});
+    ZUGFeRDKategorien[1] = vorher;
+    EXPECT_EQ(e, Ausgabeergebnis::Abgebrochen);
+    ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains("wird nicht erzeugt")) << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(d->shown()[0].text.contains(
+        "USt-Schlüssel 1 (\u201EE\u201C verlangt den Steuersatz 0 %, der USt-Schlüssel hat 19 %"))
+        << d->shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(dir.file("aus")).entryList(QDir::Files).isEmpty());
 }
 
 // A quote printed with the e-invoice option goes out as a plain PDF, and the

@@ -182,6 +182,20 @@ TEST_F(ERgFenster, TabellenSpeichernSofort) {
         EXPECT_EQ(EinstellungLesen("ZUGFeRDUStKategorie3"), gespeichert) << getippt;
         EXPECT_EQ(ZUGFeRDKategorien[3], gespeichert) << getippt;
     }
+    // A category its key's rate contradicts is told when typed and kept, as the rate may be mended next.
+    for (const auto& [zeile, getippt, satz] : {std::tuple{1, "E", "19"}, {3, "S", "0"}}) {
+        d->clear();
+        const QString vorher = EinstellungLesen("ZUGFeRDUStKategorie" + QString::number(zeile));
+        tippen(2, zeile, 4, QString::fromUtf8(getippt));
+        EXPECT_TRUE(d->showed(QStringLiteral("der USt-Schlüssel hat %1 %: eine E-Rechnung mit dieser Kategorie wird "
+                                             "nicht erzeugt.").arg(satz)))
+            << getippt << d->texts().join('|').toStdString();
+        EXPECT_EQ(ZUGFeRDKategorien[std::size_t(zeile)], getippt);
+        tippen(2, zeile, 4, vorher);
+    }
+    d->clear();
+    tippen(2, 3, 4, "K");
+    EXPECT_TRUE(d->shown().empty()) << "K fits the 0 % of key 3: " << d->texts().join('|').toStdString();
     tippen(2, 3, 4, "AE");
     for (const char* getippt : {"XX", "Steuerfrei"}) {
         d->clear();
