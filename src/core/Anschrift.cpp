@@ -341,7 +341,8 @@ Anschrift AnschriftAusText(const QString& Text) {
 }
 
 QString AnschriftLand(const Anschrift& a) {
-    if (!a.OhneLand) return a.Land;
+    // "D-8033 München" names Germany, but no German postcode: where it lies would be a guess as well.
+    if (!a.OhneLand) return a.PLZ.isEmpty() || plzDesLandes(a, a.Land) ? a.Land : QString();
     QString land = LandAusText(EinstellungLesen(QStringLiteral("ZUGFeRDVariableLand")).trimmed());
     if (land.isEmpty()) land = QStringLiteral("DE");
     // "1010 Wien" is no German address, and which country it lies in would be a guess.
