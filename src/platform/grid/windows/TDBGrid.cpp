@@ -524,12 +524,16 @@ void TDBGrid::placeStrips() {
     const int left = cellsLeft(view_);
     const int fixedLeft = pane ? cellsLeft(fixedView_) : 0;
     const int scrollingFrom = pane ? view_->mapTo(this, QPoint(0, 0)).x() : 0;
+    // A column the view's right edge cuts shows its footer only that far, elided as its cells are:
+    // cut off at the grid's edge, a sum would show other digits ("300,0").
+    const int scrollingTo = view_->viewport()->mapTo(this, QPoint(view_->viewport()->width(), 0)).x();
     for (int c = 0; c < filters_.size(); ++c) {
         const bool fixed = pane && isFixed(c);
         QHeaderView* header = fixed ? fixedView_->horizontalHeader() : view_->horizontalHeader();
         QRect r((fixed ? fixedLeft : left) + header->sectionViewportPosition(c), 0, header->sectionSize(c), filterStrip_->height());
         // A cell scrolled under the fixed pane shows only its part beside it.
         if (pane && !fixed) r = r.intersected(QRect(scrollingFrom, 0, width(), r.height()));
+        if (!fixed) r = r.intersected(QRect(0, 0, scrollingTo, r.height()));
         const bool shown = !header->isSectionHidden(c) && !r.isEmpty();
         filters_[c]->setGeometry(r);
         filters_[c]->setVisible(shown);
