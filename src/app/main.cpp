@@ -9,6 +9,7 @@
 #include "lists/windows/StammTabellen.h"
 #include "masterdata/windows/KdHistorie.h"
 #include "masterdata/windows/MaskeAllgemein.h"
+#include "platform/dialogs/windows/GuardedApplication.h"
 #include "platform/dialogs/windows/QtDialogs.h"
 #include "platform/report/windows/EngineWindows.h"
 #include "platform/system/EndRequest.h"
@@ -25,11 +26,10 @@
 #include "statistics/windows/Umsatzstatistik.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
-#include <QApplication>
 
 int main(int argc, char** argv) {
     zarfin::system::pluginsOfQtOnly();
-    QApplication app(argc, argv);
+    zarfin::dialogs::GuardedApplication app(argc, argv);
     zarfin::system::installGermanLocale();
     zarfin::dialogs::install(std::make_unique<zarfin::dialogs::QtDialogs>());
     zarfin::KernDiensteEinrichten();

@@ -305,20 +305,19 @@ Anschrift anschriftLesen(const QStringList& Zeilen) {
     return a;
 }
 
-// Whether the country writes the address's postcode so: by its form where one
-// of its parts holds letters (read here without a country, "1012 LG Amsterdam"
-// gives "1012" and "LG Amsterdam"), by its number of digits where all have as
-// many; any postcode where the table knows neither.
-bool plzDesLandes(const Anschrift& a, const QString& land) {
+// The country of the ISO code in the table of countries; none for one it does not know.
+const Land* landNachCode(const QString& land) {
     static const QHash<QString, const Land*> länder = [] {
         QHash<QString, const Land*> l;
         for (const Land& x : Laender()) l.insert(QString::fromLatin1(x.code), &x);
         return l;
     }();
-    const Land* l = länder.value(land);
-    if (!l) return true;
-    if (*l->plzForm) return PlzMuster(QString::fromLatin1(l->plzForm)).vorn.match(a.PLZ + " " + a.Ort).hasMatch();
-    if (l->plzZiffern == 0) return true;
+    return länder.value(land);
+}
+
+// Whether the postcode has as many digits as the country's postcodes all have; true where they differ.
+bool ziffernDesLandes(const Anschrift& a, const Land& l) {
+    if (*l.plzForm || l.plzZiffern == 0) return true;
     // Digits, a blank or hyphen only between two of them ("00-950", "111 51").
     int anzahl = 0;
     for (qsizetype i = 0; i < a.PLZ.size(); ++i) {
@@ -326,7 +325,18 @@ bool plzDesLandes(const Anschrift& a, const QString& land) {
         if (c.isDigit()) ++anzahl;
         else if ((c != u' ' && c != u'-') || i == 0 || i + 1 == a.PLZ.size() || !a.PLZ[i + 1].isDigit()) return false;
     }
-    return anzahl == l->plzZiffern;
+    return anzahl == l.plzZiffern;
+}
+
+// Whether the country writes the address's postcode so: by its form where one
+// of its parts holds letters (read here without a country, "1012 LG Amsterdam"
+// gives "1012" and "LG Amsterdam"), by its number of digits where all have as
+// many; any postcode where the table knows neither.
+bool plzDesLandes(const Anschrift& a, const QString& land) {
+    const Land* l = landNachCode(land);
+    if (!l) return true;
+    if (*l->plzForm) return PlzMuster(QString::fromLatin1(l->plzForm)).vorn.match(a.PLZ + " " + a.Ort).hasMatch();
+    return ziffernDesLandes(a, *l);
 }
 
 } // namespace
@@ -341,7 +351,12 @@ Anschrift AnschriftAusText(const QString& Text) {
 }
 
 QString AnschriftLand(const Anschrift& a) {
-    if (!a.OhneLand) return a.Land;
+    // "D-8033 München" names Germany, but no German postcode (its digits all have five): where it
+    // lies would be a guess as well.
+    if (!a.OhneLand) {
+        const Land* l = landNachCode(a.Land);
+        return a.PLZ.isEmpty() || !l || ziffernDesLandes(a, *l) ? a.Land : QString();
+    }
     QString land = LandAusText(EinstellungLesen(QStringLiteral("ZUGFeRDVariableLand")).trimmed());
     if (land.isEmpty()) land = QStringLiteral("DE");
     // "1010 Wien" is no German address, and which country it lies in would be a guess.

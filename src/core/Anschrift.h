@@ -36,7 +36,8 @@ Anschrift AnschriftAusText(const QString& Text);
 // The country of the address: its own, else, for a postcode line that names
 // none, the seller's as the e-invoice settings name it, Germany while they name
 // none, where that country writes postcodes as this one is written (five
-// digits for Germany); empty where the rule reads no country.
+// digits for Germany); empty where the rule reads no country, and where the
+// address names a country that does not write its postcode so ("D-8033").
 QString AnschriftLand(const Anschrift& a);
 
 // A postcode line's parts: the postal prefix, the country, the postcode and the city.

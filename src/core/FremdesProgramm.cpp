@@ -50,6 +50,9 @@ bool istDokumentart(const QMimeType& art) {
     return dokumente.contains(art.name());
 }
 
+// Office types whose documents may carry macros ("…macroEnabled.12"), which their program may run.
+bool mitMakros(const QMimeType& art) { return art.name().contains(u"macroenabled", Qt::CaseInsensitive); }
+
 // Word, Excel and PowerPoint keep their binary documents in an OLE2 container, which
 // the type database may know only as such.
 bool istOleDokumentart(const QMimeType& art) {
@@ -166,6 +169,10 @@ bool FremdesDokumentFreigeben(const QString& pfad) {
     QMimeType genannt;
     for (const QString& name : {pfad, ziel}) {
         genannt = arten.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        if (mitMakros(genannt))
+            return melden(name + " ist dem Namen nach " + beschrieben(genannt) +
+                          ", ein Dokument, das Makros tragen kann: Zarfin übergibt aus den Firmendaten keine "
+                          "Dokumente, deren Programm Makros ausführen kann.");
         if (!istDokumentart(genannt))
             return melden(name + (genannt.isDefault() ? " trägt keine Endung eines Dokuments"
                                                       : " ist dem Namen nach " + beschrieben(genannt)) +

@@ -24,11 +24,15 @@ constexpr Bereichseintrag kBereiche[] = {
     {"SktoProzent1", 0, Eingabegrenze},
     {"SktoProzent2", 0, Eingabegrenze},
     {"Mahnstufe", 0, Eingabegrenze},
+    // A line's discount in percent: beyond 100 % the line would turn into a credit.
+    {"Rabatt", -100, 100},
     // Options the windows store: days backups are kept (0 keeps all), the days a
     // dunning letter gives to pay, the JPEG quality of PDF files in percent.
     {"SicherheitskopieTage", 0, 999},
     {"MahnungZahlungsfrist", 0, Eingabegrenze},
     {"PDFOptionenJPEG", 0, 100},
+    // The percentage of a commission key (ProvisionsProzentFeld).
+    {"VertreterProvision", 0, 100},
 };
 
 const Bereichseintrag* eintrag(const QString& feld) {

@@ -4,6 +4,9 @@
 // inputs by it, the line grid and the imports refuse what lies outside.
 #pragma once
 
+#include "platform/input/NumberText.h"
+#include "platform/jet/StoredValue.h"
+
 #include <QString>
 
 namespace zarfin {
@@ -14,15 +17,20 @@ inline constexpr int UStSchlüsselAnzahl = 5;
 bool UStSchlüsselGültig(double schlüssel);
 
 // The widest number a number input takes.
-inline constexpr double Eingabegrenze = 999999999999999.0;
+inline constexpr double Eingabegrenze = input::kWidestNumber;
 
 struct Feldbereich {
     double min = -Eingabegrenze;
     double max = Eingabegrenze;
     bool enthält(double wert) const { return wert >= min && wert <= max; }
+    // As a grid column takes it.
+    jet::NumberRange zahlen() const { return {min, max}; }
     // "von 0 bis 4", the limits in the user's locale without thousands separators.
     QString text() const;
 };
+
+// The percentage of a commission key in the options and the commission dialog.
+inline const QString ProvisionsProzentFeld = QStringLiteral("VertreterProvision");
 
 // `feld` of any table whose meaning limits it (no table decides here), or an
 // option by its INI or settings key ("SicherheitskopieTage"), within

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "masks/Maske.h"
+#include "platform/input/NumberText.h"
 
 #include <QDate>
 #include <QList>
@@ -147,8 +148,8 @@ struct GeplantesSteuerelement {
     int MaxLänge = 0;      // 0 no limit
     QString Format;        // text format ("Maskierung"), mask, number or date format
     QString Anzeigeformat;
-    double MinWert = -999999999999999.0;
-    double MaxWert = 999999999999999.0;
+    double MinWert = -input::kWidestNumber;
+    double MaxWert = input::kWidestNumber;
     QDate MinDatum{100, 1, 1};
     QDate MaxDatum{9999, 12, 31};
     bool Spin = false;

@@ -1,5 +1,9 @@
 #include "posting/Zahlungserfassung.h"
 
+#include "platform/jet/Constants.h"
+
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace zarfin {
@@ -12,6 +16,14 @@ void ZahlungGeändert(Zahlungseintrag& zeile)
     } else {
         zeile.Rest = zeile.Offen - zeile.Zahlung;
     }
+}
+
+jet::NumberRange Zahlungsbereich(jet::Currency offen)
+{
+    const jet::NumberRange betrag = *jet::storableRange(jet::dbCurrency);
+    const double o = offen.toDouble();
+    // Whole limits, told as they are checked.
+    return {std::max(betrag.minimum, std::ceil(o - betrag.maximum)), std::min(betrag.maximum, std::floor(o - betrag.minimum))};
 }
 
 void KomplettGeändert(Zahlungseintrag& zeile)

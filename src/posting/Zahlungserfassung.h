@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/jet/Currency.h"
+#include "platform/jet/StoredValue.h"
 
 #include <QString>
 #include <vector>
@@ -25,6 +26,8 @@ using Zahlungseinträge = std::vector<Zahlungseintrag>;
 
 // After the user typed a payment: no payment clears the rest and "komplett".
 void ZahlungGeändert(Zahlungseintrag& zeile);
+// The payments of an entry with the open amount `offen` whose rest an amount holds.
+jet::NumberRange Zahlungsbereich(jet::Currency offen);
 // After the user ticked or cleared "komplett".
 void KomplettGeändert(Zahlungseintrag& zeile);
 

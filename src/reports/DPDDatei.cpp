@@ -127,17 +127,19 @@ void DPDDateiSchreiben(const jet::Recordset& Vorgang) {
     }
     // A "?" for a letter the parcel service's code page lacks would misdirect the parcel,
     // and a separator or line break in a value would shift the fields after it.
-    QList<std::pair<QString, QString>> werte; // field, value
-    for (int i = 1; i <= 5; ++i) werte.append({feld + QString::number(i), adresse[std::size_t(i - 1)]});
-    werte.append({QStringLiteral("Telefon1"), dpdFeld(KundenSatz, "Telefon1")});
-    werte.append({QStringLiteral("BTX"), dpdFeld(KundenSatz, "BTX")});
+    QList<std::pair<QString, QString>> werte; // field as the message names it, value
+    for (int i = 1; i <= 5; ++i)
+        werte.append({"Das Feld " + feld + QString::number(i) + " des Kunden " + kunde, adresse[std::size_t(i - 1)]});
+    werte.append({"Das Feld Telefon1 des Kunden " + kunde, dpdFeld(KundenSatz, "Telefon1")});
+    werte.append({"Das Feld BTX des Kunden " + kunde, dpdFeld(KundenSatz, "BTX")});
+    werte.append({QStringLiteral("Die Ident-Nr des Vorgangs"), identNr});
     const auto trennt = [](QChar c) { return c == u';' || c == u'\r' || c == u'\n'; };
     for (const auto& [name, wert] : werte) {
         const auto fremd = std::find_if(wert.begin(), wert.end(), [&](QChar c) {
             return trennt(c) || !system::fitsCodePage(QStringView(&c, 1));
         });
         if (fremd == wert.end()) continue;
-        const QString feldText = "Das Feld " + name + " des Kunden " + kunde + " („" + wert + "“) enthält ";
+        const QString feldText = name + " („" + wert + "“) enthält ";
         if (trennt(*fremd))
             dialogs::message(abgewiesen + feldText +
                                  (*fremd == u';' ? QStringLiteral("„;“, das in der DPD-Datei die Felder trennt.")

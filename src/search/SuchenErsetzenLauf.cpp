@@ -5,6 +5,7 @@
 #include "database/Transaktion.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/StoredValue.h"
 #include "platform/jet/Currency.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
@@ -43,7 +44,7 @@ bool passtInTyp(double wert, int typ) {
     case jet::dbInteger: return ganzzahl(wert, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()).has_value();
     case jet::dbLong: return ganzzahl(wert, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()).has_value();
     case jet::dbSingle: return std::fabs(wert) <= FLT_MAX;
-    case jet::dbCurrency: return std::fabs(wert) <= 922337203685477.5807;
+    case jet::dbCurrency: return std::fabs(wert) <= jet::kWidestAmount;
     default: return true;
     }
 }

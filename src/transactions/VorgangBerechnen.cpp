@@ -4,6 +4,7 @@
 #include "core/ZahlenFormate.h"
 #include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
+#include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "transactions/Betragsrundung.h"
@@ -273,6 +274,13 @@ Berechnungseinstellungen AktuelleBerechnungseinstellungen() {
     return e;
 }
 
+QString SummenNichtBerechenbar(const std::exception& fehler) {
+    return jet::errorMessage(QStringLiteral("Die Summen des Vorgangs lassen sich nicht berechnen: Ein Betrag ginge über "
+                                            "das hinaus, was ein Betrag fassen kann. Bitte prüfen Sie Mengen, Preise, "
+                                            "Rabatte und die Prozentwerte der Provisionsschlüssel."),
+                             fehler, QStringLiteral("\r\r"));
+}
+
 QList<std::pair<QString, QVariant>> Summenfelder(const Vorgangssummen& s) {
     QList<std::pair<QString, QVariant>> felder;
     for (std::size_t i = 0; i < 5; ++i) {
@@ -385,42 +393,37 @@ void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector
     std::optional<Currency>& gesamt = brutto ? zeile.GesamtPreisBrutto : zeile.GesamtPreisNetto;
     std::optional<Currency>& einzelAbgeleitet = brutto ? zeile.EinzelPreisNetto : zeile.EinzelPreisBrutto;
     std::optional<Currency>& gesamtAbgeleitet = brutto ? zeile.GesamtPreisNetto : zeile.GesamtPreisBrutto;
-    try {
-        if (spalte != Zeilenspalte::UStSchlüssel) {
-            double q = zeile.Liefermenge.value_or(0.0);
-            const double gewicht = double(zeile.ArtikelEinzelGewicht.value_or(0.0f)) * q;
-            zeile.ArtikelGesamtGewicht = float(std::round(gewicht * 1000) / 1000);
-            if (!zeile.Formel.trimmed().isEmpty())
-                if (const std::optional<double> faktor = AusdruckBerechnen(zeile.Formel)) q = *faktor * q;
-            q = MengeJePreiseinheit(q, zeile.PreisProMenge);
-            if (art == Zeilenarten::Text && q == 0) q = 1;
-            if (spalte == Zeilenspalte::EinzelPreisAbgeleitet) {
-                if (einzelAbgeleitet)
-                    einzel = r == 0 ? *einzelAbgeleitet
-                                    : GeldAusDouble(mitSatz(einzelAbgeleitet->toDouble(), r, brutto),
-                                                    e.Preisdezimalstellen);
-                else
-                    einzel.reset();
-            }
-            if (einzel) {
-                gesamt = GeldAusDouble(einzel->toDouble() * q, e.Betragsdezimalstellen);
-                if (e.Rundung05Aktiv) gesamt = BetragRunden05(*gesamt);
-            } else {
-                gesamt.reset();
-            }
+    if (spalte != Zeilenspalte::UStSchlüssel) {
+        double q = zeile.Liefermenge.value_or(0.0);
+        const double gewicht = double(zeile.ArtikelEinzelGewicht.value_or(0.0f)) * q;
+        zeile.ArtikelGesamtGewicht = float(std::round(gewicht * 1000) / 1000);
+        if (!zeile.Formel.trimmed().isEmpty())
+            if (const std::optional<double> faktor = AusdruckBerechnen(zeile.Formel)) q = *faktor * q;
+        q = MengeJePreiseinheit(q, zeile.PreisProMenge);
+        if (art == Zeilenarten::Text && q == 0) q = 1;
+        if (spalte == Zeilenspalte::EinzelPreisAbgeleitet) {
+            if (einzelAbgeleitet)
+                einzel = r == 0 ? *einzelAbgeleitet
+                                : GeldAusDouble(mitSatz(einzelAbgeleitet->toDouble(), r, brutto),
+                                                e.Preisdezimalstellen);
+            else
+                einzel.reset();
         }
-        const auto abgeleitet = [&](const std::optional<Currency>& haupt, int stellen) -> std::optional<Currency> {
-            if (!haupt) return std::nullopt;
-            if (r == 0) return haupt;
-            return GeldAusDouble(mitSatz(haupt->toDouble(), r, !brutto), stellen);
-        };
-        gesamtAbgeleitet = abgeleitet(gesamt, e.Betragsdezimalstellen);
-        einzelAbgeleitet = abgeleitet(einzel, e.Preisdezimalstellen);
-        if (e.Rundung05Aktiv && gesamtAbgeleitet) gesamtAbgeleitet = BetragRunden05(*gesamtAbgeleitet);
-    } catch (const jet::JetError& fehler) {
-        // An amount beyond the currency range leaves the line as far as it got.
-        jet::logIgnored(QStringLiteral("ZeileBerechnen"), fehler);
+        if (einzel) {
+            gesamt = GeldAusDouble(einzel->toDouble() * q, e.Betragsdezimalstellen);
+            if (e.Rundung05Aktiv) gesamt = BetragRunden05(*gesamt);
+        } else {
+            gesamt.reset();
+        }
     }
+    const auto abgeleitet = [&](const std::optional<Currency>& haupt, int stellen) -> std::optional<Currency> {
+        if (!haupt) return std::nullopt;
+        if (r == 0) return haupt;
+        return GeldAusDouble(mitSatz(haupt->toDouble(), r, !brutto), stellen);
+    };
+    gesamtAbgeleitet = abgeleitet(gesamt, e.Betragsdezimalstellen);
+    einzelAbgeleitet = abgeleitet(einzel, e.Preisdezimalstellen);
+    if (e.Rundung05Aktiv && gesamtAbgeleitet) gesamtAbgeleitet = BetragRunden05(*gesamtAbgeleitet);
 }
 
 } // namespace zarfin

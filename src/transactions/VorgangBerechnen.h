@@ -15,6 +15,7 @@
 #include <QList>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -101,6 +102,10 @@ Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Ve
 // counts. A document with such a line is neither saved nor printed.
 std::optional<QString> ZeileOhneSteuersatz(const std::vector<Vorgangszeile>& zeilen);
 
+// Why the totals of a document cannot be computed, for the user: the failure of the pass
+// (an amount past what an amount holds) and what to look at.
+QString SummenNichtBerechenbar(const std::exception& fehler);
+
 // The header fields of Vorgang that a totals pass sets, with their values.
 QList<std::pair<QString, QVariant>> Summenfelder(const Vorgangssummen& summen);
 
@@ -131,7 +136,8 @@ enum class Zeilenspalte {
 // order); when its percentage was typed (Liefermenge), a "+" or "-" row takes
 // the VAT key of the line its base comes from. With UStSchlüssel only the
 // derived columns are renewed. The article price itself comes from
-// ArtikelpreisErmitteln.
+// ArtikelpreisErmitteln. An amount past what an amount holds throws
+// jet::JetError (overflow): the line is never left half computed.
 void ZeileBerechnen(Vorgangszeile& zeile, Zeilenspalte spalte, const std::vector<Vorgangszeile>& gespeicherte,
                     const Berechnungseinstellungen& einstellungen);
 

@@ -30,7 +30,7 @@ std::pair<double, double> ZahlfeldBereich(int index) {
     case 3: return {-9999999999.0, 9999999999.0};
     case 10: return {0, 39};
     case 11: return {0, UStSchlüsselAnzahl - 1};
-    default: return {-999999999999999.0, 999999999999999.0};
+    default: return {-Eingabegrenze, Eingabegrenze};
     }
 }
 

@@ -3,7 +3,10 @@
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "database/Transaktion.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Errors.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/LogError.h"
@@ -228,6 +231,40 @@ bool ZeileNachSpalte(Vorgangszeile& z, const QString& feld, Zeilenliste liste, c
     else if (ist(feld, "UStSchlüssel")) betragspass(z, Zeilenspalte::UStSchlüssel, u);
     else return false;
     return true;
+}
+
+std::optional<jet::NumberRange> ZeilenBereich(const Vorgangszeile& zeile, const QString& feld, Zeilenliste liste,
+                                             const Zeilenumfeld& umfeld) {
+    // Tried quietly: no stock warning, no word about an unknown number.
+    Zeilenumfeld still = umfeld;
+    still.Bestandsprüfung = {};
+    still.NummerUnbekannt = {};
+    const auto rechnet = [&](double wert) {
+        Vorgangszeile z = zeile;
+        if (!ZeilenfeldSetzen(z, feld, wert)) return true;
+        try {
+            ZeileNachSpalte(z, feld, liste, still);
+            return true;
+        } catch (const jet::JetError& fehler) {
+            if (fehler.number() != jet::kOverflow) throw;
+            return false;
+        }
+    };
+    QVariant getippt;
+    for (const auto& [name, wert] : ZeilenWerte(zeile))
+        if (name.compare(feld, Qt::CaseInsensitive) == 0) getippt = wert;
+    if (getippt.isNull() || rechnet(getippt.toDouble())) return std::nullopt;
+    // The computation grows with the value's size: the widest whole value on each side, by halving.
+    const auto grenze = [&](double richtung) {
+        if (rechnet(richtung * input::kWidestNumber)) return richtung * input::kWidestNumber;
+        double gut = 0, schlecht = input::kWidestNumber;
+        while (schlecht - gut > 1) {
+            const double mitte = std::floor((gut + schlecht) / 2);
+            (rechnet(richtung * mitte) ? gut : schlecht) = mitte;
+        }
+        return richtung * gut;
+    };
+    return jet::NumberRange{grenze(-1), grenze(1)};
 }
 
 void NeueZeileVorbelegen(Vorgangszeile& z, const QVariant& VorgabeUSt, const QVariant& VorgabeProvision) {

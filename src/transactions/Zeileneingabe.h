@@ -10,6 +10,8 @@
 #include "transactions/Preisermittlung.h"
 #include "transactions/VorgangBerechnen.h"
 
+#include "platform/jet/StoredValue.h"
+
 #include <functional>
 #include <optional>
 
@@ -63,6 +65,13 @@ struct Zeilenumfeld {
 // case) with its re-entries; `liste` is the list attached to the article-number
 // cell. True when the row changed, so that the totals follow.
 bool ZeileNachSpalte(Vorgangszeile& zeile, const QString& feld, Zeilenliste liste, const Zeilenumfeld& umfeld);
+
+// The values of the number field `feld` with which its pass computes the row: none while the
+// value `zeile` holds there is one of them, else the whole numbers around 0 that are, the
+// widest on each side. A quantity or price whose line amount no amount holds is refused
+// with them, never stored beside the amount the line had before.
+std::optional<jet::NumberRange> ZeilenBereich(const Vorgangszeile& zeile, const QString& feld, Zeilenliste liste,
+                                             const Zeilenumfeld& umfeld);
 
 // A new row: the header's default VAT and commission keys (0 for an empty input).
 void NeueZeileVorbelegen(Vorgangszeile& zeile, const QVariant& VorgabeUSt, const QVariant& VorgabeProvision);

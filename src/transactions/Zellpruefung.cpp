@@ -41,12 +41,7 @@ QVariant alsTyp(double zahl, int typ, bool& ok) {
     case jet::dbLong:
         if (const auto r = ganz(zahl, std::numeric_limits<std::int32_t>::max())) return int(*r);
         break;
-    case jet::dbSingle:
-        if (std::abs(zahl) <= std::numeric_limits<float>::max()) return float(zahl);
-        break;
-    case jet::dbCurrency:
-        if (std::abs(zahl) < 922337203685477.0) return jet::Currency::fromDouble(zahl).toDouble();
-        break;
+    case jet::dbCurrency: return jet::Currency::fromDouble(zahl).toDouble();
     default: return zahl;
     }
     ok = false;
@@ -72,9 +67,10 @@ Zellprüfung ZelleUmwandeln(const QString& feld, int feldtyp, const QVariant& we
     if (text.trimmed().isEmpty()) {
         p.Wert = QVariant();
         ok = !pflicht;
-    } else if (const std::optional<double> zahl = input::readNumber(text, locale)) {
+    } else if (const std::optional<double> zahl = input::readNumber(text, locale);
+               zahl && FeldbereichVon(feld, feldtyp).enthält(*zahl)) {
+        // A floating number stays as typed: through single precision, 5555555555555 would be 5555555624960.
         p.Wert = alsTyp(*zahl, feldtyp, ok);
-        ok = ok && FeldbereichVon(feld, feldtyp).enthält(p.Wert.toDouble());
     }
     if (!ok) {
         // The cell keeps what was typed.

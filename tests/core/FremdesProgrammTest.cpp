@@ -203,6 +203,10 @@ TEST(FremdesProgramm, NurEinDokumentGehtAnDenDesktop) {
         {"Seite.html", "<html><script>alert(1)</script></html>", 0644, "dem Namen nach"},
         {"Bild.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>1</script></svg>", 0644, "dem Namen nach"},
         {"Verknüpfung.url", "[InternetShortcut]\nURL=file:///bin/sh\n", 0644, "dem Namen nach"},
+        // Office documents that may carry macros are named so, never called no document.
+        {"Brief.docm", "", 0644, "(application/vnd.ms-word.document.macroEnabled.12), ein Dokument, das Makros tragen kann"},
+        {"Preise.xlsm", "", 0644, "ein Dokument, das Makros tragen kann: Zarfin übergibt aus den Firmendaten keine Dokumente, deren"},
+        {"Vortrag.pptm", "", 0644, "ein Dokument, das Makros tragen kann"},
         // A browser shows XML with SVG or XHTML in it as a picture or a page and runs its
         // script, wherever the element stands, whatever the file's start says.
         {"Rechnung.xml", kopf + "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:"

@@ -24,12 +24,11 @@ a "komplett" tick and after a "Rest ausbuchen" tick drops it: only what the rows
 """
 import os
 import signal
-import subprocess
 import time
 
 from tag import (datei_geschrieben_sichtbar, druckdialog, drucken_als_pdf, eingabe, einrichten, f9_hält_an, fenster,
                  firma, gui, hinweisbox, keine_meldung, knopf, lauf, meldung, neuer_vorgang, pdf_text, prüfen,
-                 schritt, WARTEN, wert, zeile_tippen, zeilen, zelle)
+                 schritt, taste_halten, WARTEN, wert, zeile_tippen, zeilen, zelle)
 
 
 def umwandeln(v, taste, art):
@@ -646,13 +645,8 @@ def esc_gehalten_bei_drei_fenstern(ordner, v, tabelle):
     gui.click(knopf(w, "Ändern"))
     knopf(w, "Speichern<F9>")
     eingabe(w, "Adresse 4", "Hinterhof")
-    subprocess.run(["xset", "r", "on"], env=gui._s["env"], capture_output=True, timeout=10)
-    subprocess.run(["xset", "r", "rate", "250", "30"], env=gui._s["env"], capture_output=True, timeout=10)
-    gui._xdo("keydown", "Escape")
-    time.sleep(1.2)
-    gui._xdo("keyup", "Escape")
-    time.sleep(1)
-    gui.settle()
+    taste_halten("Escape", 1.2)
+    time.sleep(0.5)
     offen = gui.mdi_windows()
     for titel in ("Kunden bearbeiten", "Artikel bearbeiten", "Vorgänge bearbeiten"):
         prüfen(titel in offen, "Esc gehalten schließt %r (offen: %r)" % (titel, offen))
@@ -751,6 +745,42 @@ def esc_nimmt_zahlung_zurück(ordner):
     zahlungsfenster_schließen(liste, z)
 
 
+def gehaltene_taste_in_der_zahlung(ordner):
+    """A "5" held a second in the open invoice's "Zahlung" cell, then Tab: refused with the range
+    an amount holds, and the program runs on; after Esc, 10,00 is typed and booked."""
+    schritt("Eine gehaltene 5 in der Zahlung wird mit ihrem Bereich abgelehnt; danach wird 10,00 gebucht")
+    vorher = wert(ordner, "SELECT Count(*) FROM Zahlungen")
+    liste, z, tabelle = zahlungsfenster()
+    gui.click(zelle(tabelle, 0, "Zahlung"))
+    taste_halten("5", 1.0)
+    gui.press("Tab")
+    box = hinweisbox()
+    prüfen("außerhalb des zugelassenen Bereichs" in box["text"] and "Maximalwert: 920000000000000" in box["text"],
+           "die gehaltene 5 meldet: %r" % box)
+    gui.dismiss()
+    gui.settle()
+    prüfen(gui.program_running(), "das Programm endet nach der gehaltenen 5")
+    if not gui.program_running():
+        return
+    gui.press("Escape")
+    gui.settle()
+    gui.click(zelle(tabelle, 0, "Zahlung"))
+    gui.type_text("10,00")
+    gui.press("Tab")
+    gui.settle()
+    prüfen(not hinweisboxen(), "10,00 wird gemeldet: %r" % hinweisboxen())
+    gui.click(knopf(z, "Zahlung(en) buchen"))
+    hinweisbox()
+    gui.click(gui.find("push button", "Ja", showing=True))
+    gebucht = hinweisbox()
+    prüfen("1 Zahlungen neu verbucht" in gebucht["text"], "nach Ja: %r" % gebucht)
+    gui.dismiss()
+    gui.settle()
+    prüfen(wert(ordner, "SELECT Count(*) FROM Zahlungen") == vorher + 1 and
+           wert(ordner, "SELECT Betrag FROM Zahlungen ORDER BY LfdNr DESC") == 10, "10,00 wurde nicht gebucht")
+    zahlungsfenster_schließen(liste, z)
+
+
 def angebot(quelle, arbeit):
     a = einrichten(quelle, arbeit)
 
@@ -817,6 +847,7 @@ def angebot(quelle, arbeit):
     zahlung_nach_abgelehnter_zelle(a)
     buchen_über_abgelehnter_zelle(a)
     esc_nimmt_zahlung_zurück(a)
+    gehaltene_taste_in_der_zahlung(a)
 
 
 if __name__ == "__main__":

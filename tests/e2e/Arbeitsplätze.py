@@ -172,8 +172,6 @@ def sicherung_beim_speichern(a, arbeit):
         with zipfile.ZipFile(os.path.join(a, archive[0])) as z:
             z.extract("01/ZARFIN.MDB", entpackt)
         kopie = firma(os.path.join(entpackt, "01"))
-        # The engine's function that a partial index of the file names, as the engine counts.
-        kopie.create_function("jet_len", 1, lambda text: None if text is None else len(str(text)), deterministic=True)
         try:
             prüfung = kopie.execute("PRAGMA integrity_check").fetchone()[0]
             fehlend = kopie.execute("SELECT ? - Count(*) FROM Filtervorlagen WHERE Tabelle = 'Kollege' "

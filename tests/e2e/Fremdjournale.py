@@ -20,7 +20,7 @@ import struct
 import sys
 
 from tag import (als_kollege, einrichten, firma, geteilte_firma, gui, keine_meldung, knopf, kollege, KOLLEGE, lauf,
-                 meldung, prüfen, prüfsumme, schritt, stammsatz_anlegen, WARTEN, wieder_starten)
+                 meldung, prüfen, prüfsumme, schritt, stammsatz_anlegen, teamglieder, WARTEN, wieder_starten)
 
 PRIVAT = "Kontozugang: nur für mich\n".encode()
 
@@ -62,6 +62,14 @@ def mit_sammeljournal(journal, name):
     prüfsumme = sum(c - 256 if c > 127 else c for c in name) & 0xffffffff
     # The page number of the lock byte stands before the name; SQLite does not read it back.
     return journal + struct.pack(">I", 0x40000000 // 4096 + 1) + name + struct.pack(">II", len(name), prüfsumme) + MAGIC
+
+
+def schreiber():
+    """The team's members but this user, named as the program names them, by name."""
+    namen = ["„%s“" % n for n in sorted(teamglieder() - {pwd.getpwuid(os.geteuid()).pw_name})]
+    if len(namen) == 1:
+        return "der Benutzer " + namen[0]
+    return "jeder der Benutzer " + ", ".join(namen[:-1]) + " und " + namen[-1]
 
 
 # ---------------------------------------------------------------- the openings
@@ -159,7 +167,8 @@ def fremdjournale(quelle, arbeit):
                         journal], input=heißes_journal(os.path.join(vorlage, "ZARFIN.MDB")), check=True)
         gui.click(knopf(gui.main_window(), "Artikel"))
         box = meldung()
-        for teil in (journal + " ist eine Datei", "„%s“ darf es schreiben, aber die Datenbank nicht ändern" % KOLLEGE):
+        # Every member of the team on this machine may write the journal but not change the company file.
+        for teil in (journal + " ist eine Datei", "%s darf es schreiben, aber die Datenbank nicht ändern" % schreiber()):
             prüfen(teil in box["text"], "die Meldung nennt %r nicht: %r" % (teil, box))
         gui.dismiss()
         gui.settle()

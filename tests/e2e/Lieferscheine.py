@@ -126,6 +126,8 @@ def rückstand_übernommen(v, a):
     prüfen(zeile_des_vorgangs(a, erster) == "3.0:3.0:330.0", "Lieferschein 1 kalkuliert: %r" % zeile_des_vorgangs(a, erster))
     prüfen(summen(a, erster) == "330.0:392.7", "Summen des kalkulierten Lieferscheins 1: %r" % summen(a, erster))
 
+    sammelrechnung_im_bereich(v, a, zweiter)
+
     schritt("Beide Lieferscheine in einer Sammel-Rechnung: 530,00 für die 5 Stück")
     gui.click(knopf(v, "SammelRg"))
     dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Sammelrechnung erstellen"), None),
@@ -133,14 +135,7 @@ def rückstand_übernommen(v, a):
     scheine = gui.wait_for(lambda: zeilen(liste(dialog, "Vorhandene Lieferscheine")), WARTEN,
                            what="the open delivery notes")
     prüfen(len(scheine) == 2, "offene Lieferscheine: %r" % scheine)
-    gui.click(knopf(dialog, "Sammel - Rechnung erstellen"))
-    frage = meldung()
-    prüfen("insgesamt 2 Lieferscheine" in frage["text"], "Frage: %r" % frage)
-    gui.dismiss("Ja")
-    frage = meldung()
-    prüfen("ausgedruckt werden?" in frage["text"], "Frage nach dem Druck: %r" % frage)
-    gui.dismiss("Nein")
-    keine_meldung()
+    sammelrechnung_erstellen(dialog, 2)
     rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
     prüfen(summen(a, rechnung) == "530.0:630.7", "Sammel-Rechnung: %r" % summen(a, rechnung))
     mengen = wert(a, "SELECT group_concat(Liefermenge, ' ') FROM Vorgangszeilen WHERE VorgangNr = ? AND Zeilenart = 'A'",
@@ -157,6 +152,54 @@ def rückstand_übernommen(v, a):
     gutschrift = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'G'")
     prüfen(zeile_des_vorgangs(a, gutschrift) == "-3.0:-3.0:-330.0" and summen(a, gutschrift) == "-330.0:-392.7",
            "Gutschrift: %r, %r" % (zeile_des_vorgangs(a, gutschrift), summen(a, gutschrift)))
+
+
+def sammelrechnung_erstellen(dialog, anzahl):
+    """"Sammel - Rechnung erstellen" for `anzahl` notes, "Ja", and no print."""
+    gui.click(knopf(dialog, "Sammel - Rechnung erstellen"))
+    frage = meldung()
+    prüfen("insgesamt %d Lieferscheine" % anzahl in frage["text"], "Frage: %r" % frage)
+    gui.dismiss("Ja")
+    frage = meldung()
+    prüfen("ausgedruckt werden?" in frage["text"], "Frage nach dem Druck: %r" % frage)
+    gui.dismiss("Nein")
+    keine_meldung()
+
+
+def sammelrechnung_im_bereich(v, a, vorlage):
+    """A delivery note of Schmidt Bau (customer 2) beside the two of customer 1: "Kunden-Nr" from 2
+    to 2 typed into the collective invoice's range, each left with Tab, narrows the list to his note,
+    and the run bills his note alone; customer 1's notes stay open."""
+    schritt("Sammel-Rechnung mit getipptem Bereich Kunden-Nr 2 bis 2: nur Schmidts Lieferschein wird berechnet")
+    with firma(a) as db:
+        for tabelle, schlüssel in (("Vorgang", "Nummer"), ("Vorgangszeilen", "VorgangNr")):
+            namen = [r[1] for r in db.execute("PRAGMA table_info(%s)" % tabelle)]
+            for reihe in db.execute("SELECT * FROM %s WHERE %s = ?" % (tabelle, schlüssel), (vorlage,)).fetchall():
+                werte = dict(zip(namen, reihe))
+                werte[schlüssel] = vorlage + 100
+                if tabelle == "Vorgang":
+                    werte.update(IdentNr="LS-S1", KundenNr="2")
+                else:
+                    werte.pop("LfdNr", None)
+                db.execute("INSERT INTO %s (%s) VALUES (%s)" % (tabelle, ", ".join(werte), ", ".join("?" * len(werte))),
+                           list(werte.values()))
+    gui.click(knopf(v, "SammelRg"))
+    dialog = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Sammelrechnung erstellen"), None),
+                          WARTEN, what="the collective invoice dialog")
+    scheine = liste(dialog, "Vorhandene Lieferscheine")
+    gui.wait_for(lambda: len(zeilen(scheine)) == 3, WARTEN, what="the three open delivery notes")
+    bereich = liste(dialog, "Eingrenzung")
+    for spalte in ("Von", "Bis"):
+        gui.click(zelle(bereich, 0, spalte))
+        gui.type_text("2")
+        gui.press("Tab")
+        gui.settle()
+    gezeigt = gui.wait_for(lambda: len(zeilen(scheine)) == 1 and zeilen(scheine), WARTEN,
+                           what="the list narrowed to customer 2")
+    prüfen("LS-S1" in " ".join(gezeigt[0].values()), "die Liste zeigt: %r" % gezeigt)
+    sammelrechnung_erstellen(dialog, 1)
+    prüfen(wert(a, "SELECT group_concat(KundenNr) FROM Vorgang WHERE Vorgangsart = 'R'") == "2",
+           "Rechnungen für: %r" % wert(a, "SELECT group_concat(KundenNr) FROM Vorgang WHERE Vorgangsart = 'R'"))
 
 
 def kundenwechsel(v, a):

@@ -31,7 +31,7 @@ import zipfile
 
 from tag import (drucken_als_pdf, eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, ini_eintragen,
                  keine_meldung, knopf, kunde_öffnen, lauf, meldung, neuer_vorgang, pdf_text, prüfen, rechnung_anlegen, schritt,
-                 stammsatz_anlegen, WARTEN, wert, wieder_starten, zeile_tippen, zeilen, zelle)
+                 stammsatz_anlegen, taste_halten, WARTEN, wert, wieder_starten, zeile_tippen, zeilen, zelle)
 
 
 def exportdialog(liste):
@@ -494,6 +494,32 @@ def zahlen_im_bereich_ihres_felds(ordner):
     gui.close_window(w)
 
 
+def provision_mit_gehaltener_taste(ordner):
+    """A "9" held a second in commission key 1's "Prozentwert" and OK: told with the column and
+    its range (0 to 100 %), the dialog stays open and stores nothing; "Abbruch" closes it."""
+    schritt("Eine gehaltene 9 im Prozentwert des Provisionsschlüssels 1 wird mit dem Bereich gemeldet")
+    satz = "SELECT Wert FROM Einstellungen WHERE Einstellung = 'VertreterProvision1:'"
+    vorher = wert(ordner, satz)
+    gui.click(gui.find("push button", "Optionen", showing=True))
+    d = dialog("Allgemeine Einstellungen")
+    gui.click(gui.find("page tab", "Provision/Grafik", root=d, showing=True))
+    tabelle = gui.find("table", root=gui.find("filler", "Provisionsschlüssel", root=d, showing=True), showing=True)
+    gui.click(zelle(tabelle, 1, "Prozentwert"))
+    taste_halten("9", 1.0)
+    gui.click(knopf(d, "OK"))
+    box = hinweisbox()
+    prüfen("Feld: Prozentwert\rMinimalwert: 0\rMaximalwert: 100" in box["text"],
+           "OK meldet die gehaltene 9 nicht mit dem Bereich: %r" % box)
+    gui.dismiss()
+    nur_der_dialog("Allgemeine Einstellungen", "die Einstellungen wurden trotz der gehaltenen 9 geschlossen")
+    prüfen(wert(ordner, satz) == vorher, "der Prozentwert wurde gespeichert: %r" % wert(ordner, satz))
+    gui.press("Escape")
+    gui.settle()
+    gui.click(knopf(d, "Abbruch"))
+    dialog_zu("Allgemeine Einstellungen")
+    keine_meldung()
+
+
 def zahlen_im_bereich_der_optionen(ordner):
     """The backup options' "Kopien" (0 to 999 days, 0 keeps every backup) and the dunning list's
     "Zahlungsfrist" (days from the letter's day, 0 to 32767) tell a number outside their range
@@ -701,6 +727,7 @@ def stammdaten(quelle, arbeit):
     bezeichnung_mit_tab_verlassen(a)
     zahlen_im_bereich_ihres_felds(a)
     zahlen_im_bereich_der_optionen(a)
+    provision_mit_gehaltener_taste(a)
     preiseinheit_in_der_rechnungszeile(a)
     office_dokumente_im_variofeld(arbeit, geöffnet)
     mahnung_in_zwei_währungen(a, arbeit)

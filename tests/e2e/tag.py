@@ -79,6 +79,8 @@ def firma(ordner, name="ZARFIN.MDB"):
     db = sqlite3.connect(os.path.join(ordner, name), timeout=10)
     # The engine compares texts as Jet does, without regard to case; this finds the same rows.
     db.create_collation("JET", lambda a, b: (a.casefold() > b.casefold()) - (a.casefold() < b.casefold()))
+    # The engine's length of a text, which its checks and partial indexes name.
+    db.create_function("jet_len", 1, lambda text: None if text is None else len(str(text)), deterministic=True)
     return db
 
 
@@ -126,6 +128,17 @@ def hinweisbox(zeit=WARTEN):
     """The newest message box, while a dialog under it stays open."""
     return gui.wait_for(lambda: [b for b in gui.message_boxes() if b["role"] == "alert"], zeit,
                         what="a message box")[-1]
+
+
+def taste_halten(taste, sekunden):
+    """`taste` held down while the X server repeats it, as a user leans on it."""
+    subprocess.run(["xset", "r", "on"], env=gui._s["env"], capture_output=True, timeout=10)
+    subprocess.run(["xset", "r", "rate", "250", "30"], env=gui._s["env"], capture_output=True, timeout=10)
+    gui._xdo("keydown", taste)
+    time.sleep(sekunden)
+    gui._xdo("keyup", taste)
+    time.sleep(0.5)
+    gui.settle()
 
 
 def zelle(tabelle, zeile, spalte):

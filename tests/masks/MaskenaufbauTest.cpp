@@ -2,6 +2,7 @@
 
 #include "core/ZahlenFormate.h"
 #include "masks/Maskenaufbau.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,8 @@ TEST_F(Maskenaufbau, PagesAreClampedCountedAndGiveTheTabOrder) {
 TEST_F(Maskenaufbau, PropertiesFollowTheElement) {
     // Numbers: the full range when no limits are given, right-aligned by default.
     GeplantesSteuerelement s = einzeln(element("Eingabe", "Faktor"));
-    EXPECT_EQ(s.MinWert, -999999999999999.0);
-    EXPECT_EQ(s.MaxWert, 999999999999999.0);
+    EXPECT_EQ(s.MinWert, -input::kWidestNumber);
+    EXPECT_EQ(s.MaxWert, input::kWidestNumber);
     EXPECT_EQ(s.Ausrichtung, 1);
     MaskenElementSatz e = element("Eingabe", "Faktor");
     e.Wert1 = "-1,5";
@@ -475,8 +476,8 @@ TEST_F(Maskenaufbau, GrenzenEinerZahlNachDerEinenRegel) {
         double min;
     };
     // A stored limit that reads as no number is none; "0.125" is no 125.
-    for (const Fall& f : {Fall{"1.000", 1000}, Fall{"3-", -3}, Fall{"0.125", -999999999999999.0},
-                          Fall{"1e3", -999999999999999.0}}) {
+    for (const Fall& f : {Fall{"1.000", 1000}, Fall{"3-", -3}, Fall{"0.125", -input::kWidestNumber},
+                          Fall{"1e3", -input::kWidestNumber}}) {
         MaskenElementSatz e = element("Eingabe", "Faktor");
         e.Wert1 = f.wert1;
         EXPECT_EQ(einzeln(e).MinWert, f.min) << f.wert1;
@@ -515,7 +516,7 @@ TEST_F(Maskenaufbau, ZahlenReichenNurSoWeitWieIhrFeld) {
         {"Menge", "", "", -32768, 32767},
         {"Menge", "-99999", "99999", -32768, 32767},
         {"Zähler", "", "", -2147483648.0, 2147483647.0},
-        {"Preis", "", "", -922337203685477.5808, 922337203685477.5807},
+        {"Preis", "", "", -input::kWidestNumber, input::kWidestNumber},
         {"Faktor", "-3", "3", -3, 3},
     };
     for (const Fall& f : fälle) {

@@ -71,6 +71,9 @@ TEST_F(DPD, LandPlzUndOrtAusDerGanzenAnschrift) {
         {"A", "B", "", "", "CH Zürich"},         {"", "", "", "", ""},
         {"A", "B", "", "", "XY-1234 Irgendwo"},  {"A", "B", "", "", "3. OG"},
         {"A", "B", "", "", "Wien 1010"},         {"A", "Rue de Rivoli 5", "Paris", "Frankreich", ""},
+        // A postcode its named country does not write is no German or Austrian one.
+        {"A", "B", "", "", "D-8033 München"},    {"A", "B", "", "", "A-80331 München"},
+        {"A", "B", "8033 München", "Deutschland", ""},
     };
     for (const auto& z : unlesbar) {
         std::array<QString, 5> zeilen;
@@ -225,7 +228,7 @@ TEST_F(DPD, EinNameOhneZeichenDerCodepageBleibtDraußen) {
 
 // A separator or a line break in a value would shift the parcel line's fields (the
 // parcel service would read the country as the postcode): the line stays out, named
-// by customer, field and character.
+// by customer and field, or as the document's Ident-Nr, and character.
 TEST_F(DPD, EinTrennzeichenInDerAnschriftBleibtDraußen) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse2, Adresse5) VALUES "
                            "('10001', 'Meier; Schulze GbR', 'Hauptstr. 5', '12345 Musterstadt')",
@@ -233,10 +236,14 @@ TEST_F(DPD, EinTrennzeichenInDerAnschriftBleibtDraußen) {
     HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse2, Adresse5, Telefon1) VALUES "
                            "('10002', 'Meier', 'Hauptstr. 5', '12345 Musterstadt', ?)",
                            jet::dbFailOnError, {QStringLiteral("0711 1\r\n0711 2")});
-    for (const char* vorgang : {"1, 'R', 'R-1', '10001'", "2, 'R', 'R-2', '10002'"})
+    HauptDatenbank.Execute("INSERT INTO Kunden (OPKontoNr, Adresse1, Adresse5) VALUES ('10003', 'Meier', '12345 Musterstadt')",
+                           jet::dbFailOnError);
+    for (const char* vorgang : {"1, 'R', 'R-1', '10001'", "2, 'R', 'R-2', '10002'", "3, 'R', 'R;3', '10003'"})
         HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (" +
                                    QString::fromUtf8(vorgang) + ")",
                                jet::dbFailOnError);
+    HauptDatenbank.Execute("INSERT INTO Vorgang (Nummer, Vorgangsart, IdentNr, KundenNr) VALUES (4, 'R', ?, '10003')",
+                           jet::dbFailOnError, {QStringLiteral("R\n4")});
     jet::Recordset vorgang = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang ORDER BY Nummer", jet::dbOpenDynaset);
     TDruckAusgabeParameter& p = DruckAusgabeParameter;
     p.DPDAusgabe = true;
@@ -248,7 +255,12 @@ TEST_F(DPD, EinTrennzeichenInDerAnschriftBleibtDraußen) {
           "das in der DPD-Datei die Felder trennt.\r\rBitte schreiben Sie dort ein anderes Zeichen (etwa „,“ statt "
           "„;“) und drucken Sie den Vorgang erneut.",
           "Die Zeile des Vorgangs R-2 " + abgewiesen + "Telefon1 des Kunden 10002 („0711 1\r\n0711 2“) enthält einen "
-          "Zeilenumbruch, der in der DPD-Datei die Zeilen trennt."}) {
+          "Zeilenumbruch, der in der DPD-Datei die Zeilen trennt.",
+          // The document's own number goes into the line too.
+          "Die Zeile des Vorgangs R;3 wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad + "\" angefügt: Die Ident-Nr des "
+          "Vorgangs („R;3“) enthält „;“, das in der DPD-Datei die Felder trennt.",
+          "Die Zeile des Vorgangs R\n4 wurde nicht an die DPD-Datei \"" + p.DPDDateiPfad + "\" angefügt: Die Ident-Nr des "
+          "Vorgangs („R\n4“) enthält einen Zeilenumbruch"}) {
         dialoge->clear();
         DPDDateiSchreiben(vorgang);
         ASSERT_EQ(dialoge->shown().size(), 1u);

@@ -413,3 +413,39 @@ TEST_F(Zeileneingabe, ZeileEinfügenGanzOderGarNicht) {
 }
 
 } // namespace
+
+// A quantity or price whose line amount no amount holds gets the values the line takes,
+// the widest whole ones on each side: the limits themselves are taken, one past them not.
+// A value the line takes gets none. Nothing is told while trying: no stock check runs.
+TEST_F(Zeileneingabe, ZeilenBereichNenntWasDieZeileNimmt) {
+    const Vorgangszeile z = artikelzeile("A1", 2); // 10,00 each
+    geprüft.clear();
+    const auto bereich = [&](const char* feld, double wert) {
+        Vorgangszeile getippt = z;
+        EXPECT_TRUE(ZeilenfeldSetzen(getippt, feld, wert));
+        return ZeilenBereich(getippt, feld, Zeilenliste::Artikel, u);
+    };
+    const struct {
+        const char* feld;
+        double wert;
+        bool abgelehnt;
+    } fälle[] = {
+        {"Liefermenge", 999999999.0, false},           {"Liefermenge", 92000000000001.0, true},
+        {"Liefermenge", -920000000000000.0, true},     {"EinzelPreisNetto", 1e12, false},
+        {"EinzelPreisNetto", 920000000000000.0, true}, {"Rabatt", 100.0, false},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(std::string(f.feld) + " " + std::to_string(f.wert));
+        const std::optional<jet::NumberRange> b = bereich(f.feld, f.wert);
+        ASSERT_EQ(b.has_value(), f.abgelehnt);
+        if (!b) continue;
+        EXPECT_GT(b->maximum, 1e13);
+        EXPECT_LT(b->maximum, f.wert > 0 ? f.wert : -f.wert);
+        EXPECT_EQ(b->minimum, -b->maximum);
+        EXPECT_FALSE(bereich(f.feld, b->maximum));
+        EXPECT_FALSE(bereich(f.feld, b->minimum));
+        EXPECT_TRUE(bereich(f.feld, b->maximum + 1));
+        EXPECT_TRUE(bereich(f.feld, b->minimum - 1));
+    }
+    EXPECT_TRUE(geprüft.empty());
+}

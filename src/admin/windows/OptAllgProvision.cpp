@@ -2,6 +2,8 @@
 
 #include "admin/OptAllgSeiten.h"
 #include "admin/windows/OptAllgTabelle.h"
+#include "database/Feldbereiche.h"
+#include "platform/jet/Constants.h"
 #include "platform/grid/windows/TDBGrid.h"
 
 #include <QCheckBox>
@@ -34,6 +36,7 @@ void OptAllgProvision::aufbauen(OptAllg& fenster) {
     spalten.columns[ProvisionProzent].caption = QStringLiteral("Prozentwert");
     spalten.columns[ProvisionProzent].alignment = grid::AlignRight;
     spalten.columns[ProvisionProzent].numberFormat = QStringLiteral("General Number");
+    spalten.columns[ProvisionProzent].range = FeldbereichVon(ProvisionsProzentFeld, jet::dbSingle).zahlen();
     spalten.allowUpdate = true;
     spalten.recordSelectors = false;
     spalten.extendRightColumn = true;

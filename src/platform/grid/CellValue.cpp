@@ -4,6 +4,7 @@
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Currency.h"
+#include "platform/jet/StoredValue.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -73,7 +74,8 @@ std::optional<QVariant> cellValue(const QVariant& typed, int fieldType) {
     case jet::dbLong: return whole(typed, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
     case jet::dbCurrency: {
         std::optional<double> d = number(typed);
-        if (!d || std::abs(*d) >= 922337203685477.0) return std::nullopt;
+        const jet::NumberRange r = *jet::storableRange(jet::dbCurrency);
+        if (!d || *d < r.minimum || *d > r.maximum) return std::nullopt;
         return QVariant(jet::Currency::fromDouble(*d).toDouble());
     }
     case jet::dbSingle:

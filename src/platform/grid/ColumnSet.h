@@ -4,9 +4,12 @@
 // 0xRRGGBB, -1 for "not set" (the grid's own colour); widths are in twips.
 #pragma once
 
+#include "platform/jet/StoredValue.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace zarfin::grid {
 
@@ -72,6 +75,8 @@ struct Column {
     bool redNegatives = false; // displayed text contains "-": drawn red
     QString redText;           // a cell showing exactly this text is drawn red (not kept in layouts)
     bool button = false;       // the current cell shows a button that raises ButtonClick (not kept in layouts)
+    // The numbers a cell takes where its meaning narrows what its field's type holds (not kept in layouts).
+    std::optional<jet::NumberRange> range;
 };
 
 // Standard style names the grid uses besides the named ones of its users.

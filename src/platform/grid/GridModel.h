@@ -104,6 +104,9 @@ public:
     // field's type (a text that does not fit reports ValueRefused, no Error),
     // AfterColUpdate.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The numbers a typed cell of the column may hold: its own range, else what its field's type holds
+    // (a floating one as much as a number input takes); none for a column of any other kind.
+    std::optional<jet::NumberRange> numberRange(int column) const;
 
 signals:
     void BeforeColUpdate(int column, const QVariant& oldValue, bool* cancel);

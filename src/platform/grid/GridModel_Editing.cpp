@@ -4,6 +4,8 @@
 #include "platform/grid/GridModel.h"
 
 #include "platform/grid/CellValue.h"
+#include "platform/input/NumberText.h"
+#include "platform/jet/Constants.h"
 #include "platform/jet/Errors.h"
 
 #include <QScopedValueRollback>
@@ -105,6 +107,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         return false;
     }
     std::optional<QVariant> stored = cellValue(buffer_[f], source_->fieldType(f));
+    const std::optional<jet::NumberRange> range = numberRange(column);
+    if (stored && range && !stored->isNull() &&
+        (stored->toDouble() < range->minimum || stored->toDouble() > range->maximum))
+        stored.reset();
     if (!stored) {
         buffer_[f] = old;
         // Nothing is written, so no data error: the grid tells the cell's refusal once the cell
@@ -117,6 +123,16 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     emitRowChanged(row);
     emit AfterColUpdate(column);
     return true;
+}
+
+std::optional<jet::NumberRange> GridModel::numberRange(int column) const {
+    if (column < 0 || column >= columns_.columns.size()) return std::nullopt;
+    if (columns_.columns[column].range) return columns_.columns[column].range;
+    const int f = fieldOf(column);
+    if (!source_ || f < 0) return std::nullopt;
+    const int type = source_->fieldType(f);
+    if (type == jet::dbSingle || type == jet::dbDouble) return jet::NumberRange{-input::kWidestNumber, input::kWidestNumber};
+    return jet::storableRange(type);
 }
 
 Outcome GridModel::update() {

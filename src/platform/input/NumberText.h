@@ -1,11 +1,17 @@
 // Numbers as users type them into number inputs and search fields.
 #pragma once
 
+#include "platform/jet/StoredValue.h"
+
 #include <QLocale>
 #include <QString>
 #include <optional>
 
 namespace zarfin::input {
+
+// The widest number a number input takes: what an amount takes from a number, so that
+// nothing typed passes what the amounts it reaches can hold.
+inline constexpr double kWidestNumber = jet::kWidestAmount;
 
 // Reads a number as a user types it under the locale: thousands separators,
 // a leading or trailing minus, brackets for negatives and a unit behind it are

@@ -1,6 +1,7 @@
 #include "platform/jet/Currency.h"
 
 #include "platform/jet/Errors.h"
+#include "platform/jet/StoredValue.h"
 
 #include <charconv>
 #include <cmath>
@@ -63,7 +64,7 @@ bool parseDecimal(const QString& text, qint64& units) {
 Currency Currency::fromInteger(qint64 whole) { return fromUnits(narrow(Wide(whole) * kScale)); }
 
 Currency Currency::fromDouble(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > 9.2e14) raise(kOverflow);
+    if (!std::isfinite(value) || std::fabs(value) > kWidestAmount) raise(kOverflow);
     // Six decimals keep what the double was meant to be and drop binary noise.
     // Below 2^45 millionths the product is off by at most 1/256 of one: away
     // from a half it rounds to the same millionth as the exact value does.

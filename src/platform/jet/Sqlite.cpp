@@ -459,7 +459,8 @@ std::optional<NumberRange> storableRange(int jetType) {
     case dbByte: return NumberRange{0, 255};
     case dbInteger: return NumberRange{-32768, 32767};
     case dbLong: return NumberRange{double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max())};
-    case dbCurrency: return NumberRange{-922337203685477.5808, 922337203685477.5807};
+    // What an amount takes from a number (a typed one is one): Currency::fromDouble's limit.
+    case dbCurrency: return NumberRange{-kWidestAmount, kWidestAmount};
     default: return std::nullopt;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QStringList>
 #include <acl/libacl.h>
 #include <algorithm>
 #include <cerrno>
@@ -40,6 +41,12 @@ id_t qualifierOf(acl_entry_t entry) {
     const id_t id = qualifier ? *static_cast<id_t*>(qualifier) : id_t(-1);
     acl_free(qualifier);
     return id;
+}
+
+// "a", "a und b", "a, b und c".
+QString listed(const QStringList& items) {
+    if (items.size() < 2) return items.join(QString());
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" und ") + items.back();
 }
 
 } // namespace
@@ -253,18 +260,29 @@ bool Permissions::groupMay(gid_t group, acl_perm_t permission) const {
 QString Permissions::beyond(const Permissions& other, acl_perm_t permission, UserDatabase& users,
                             uid_t also) const {
     if (everybodyMay(permission) && !other.everybodyMay(permission)) return QStringLiteral("jeder Benutzer");
+    // Every group and user it concerns, by name: the message is then the same however the users were made.
+    QStringList groups;
+    std::vector<gid_t> groupIds;
     if (!users.complete())
         for (const Entry& g : groups_)
-            if ((g.permissions & permission) && (mask_ & permission) &&
-                !other.groupMay(gid_t(g.id), permission))
-                return QStringLiteral(
-                           "womöglich jeder Benutzer der Gruppe „%1“ (die Benutzerdatenbank nennt nicht "
-                           "alle, deren Hauptgruppe sie ist)")
-                    .arg(groupNameOf(gid_t(g.id)));
+            if ((g.permissions & permission) && (mask_ & permission) && !other.groupMay(gid_t(g.id), permission)) {
+                groups << QStringLiteral("„%1“").arg(groupNameOf(gid_t(g.id)));
+                groupIds.push_back(gid_t(g.id));
+            }
+    QStringList named;
     for (const uid_t user : usersWho(permission, users))
-        if (user != also && user != other.owner_ && !other.userMay(user, users, permission))
-            return QStringLiteral("der Benutzer „%1“").arg(userNameOf(user));
-    return {};
+        if (user != also && user != other.owner_ && !other.userMay(user, users, permission) &&
+            std::none_of(groupIds.begin(), groupIds.end(), [&](gid_t g) { return users.usersOf(g).count(user) > 0; }))
+            named << QStringLiteral("„%1“").arg(userNameOf(user));
+    named.sort();
+    QStringList parts;
+    if (!groups.isEmpty())
+        parts << QStringLiteral("womöglich jeder Benutzer der %1 %2 (die Benutzerdatenbank nennt nicht alle, deren "
+                                "Hauptgruppe sie ist)")
+                     .arg(groups.size() == 1 ? QStringLiteral("Gruppe") : QStringLiteral("Gruppen"), listed(groups));
+    if (named.size() == 1) parts << QStringLiteral("der Benutzer ") + named.front();
+    if (named.size() > 1) parts << QStringLiteral("jeder der Benutzer ") + listed(named);
+    return listed(parts);
 }
 
 } // namespace zarfin::system

@@ -212,6 +212,8 @@ void Zahlungen::aufbauen() {
     connect(Command1[3], &QPushButton::clicked, this, &Zahlungen::TabelleDrucken);
     connect(Command1[4], &QPushButton::clicked, this, &Zahlungen::Reportdruck);
     connect(C1Tab1, &QTabWidget::currentChanged, this, &Zahlungen::C1Tab1_Switch);
+    connect(TDBGrid1[0], &grid::TDBGrid::BeforeColUpdate, this,
+            [this](int spalte, const QVariant&, bool* abbrechen) { TDBGrid1_BeforeColUpdate(spalte, abbrechen); });
     connect(TDBGrid1[0], &grid::TDBGrid::AfterColUpdate, this, &Zahlungen::TDBGrid1_AfterColUpdate);
     connect(TDBGrid1[0], &grid::TDBGrid::AfterUpdate, this, &Zahlungen::TDBGrid1_AfterUpdate);
     // Esc dropped the row's changes: the button counts what is left.
@@ -294,8 +296,9 @@ void Zahlungen::spaltenEinrichten() {
 
     daten_[0].ReDim(0, -1, 0, 9);
     daten_[0].setColumnType(Offen, grid::DatenArray::Currency);
-    daten_[0].setColumnType(ZahlungSp, grid::DatenArray::Zahl);
-    daten_[0].setColumnType(RestSp, grid::DatenArray::Zahl);
+    // Amounts: the payment cell takes what an amount holds, and tells it.
+    daten_[0].setColumnType(ZahlungSp, grid::DatenArray::Currency);
+    daten_[0].setColumnType(RestSp, grid::DatenArray::Currency);
     daten_[0].setColumnType(Komplett, grid::DatenArray::Boolean);
     daten_[0].setColumnType(RestAusbuchen, grid::DatenArray::Boolean);
     daten_[1].ReDim(0, -1, 0, 8);
@@ -562,6 +565,9 @@ int Zahlungen::ZahlungszeilenZählen(bool RestSpalte) {
 }
 
 bool Zahlungen::schließenErlaubt() {
+    // Closed by the title bar, the cell being typed in has not been left: what it holds counts, and a
+    // text it refuses keeps the window open.
+    if (!TDBGrid1[0]->takeOpenCell()) return false;
     return ZahlungszeilenZählen(false) == 0 ||
            dialogs::askYesNo("Die Zahlungstabelle wurde bearbeitet ohne dass Zahlungen verbucht wurden.\r\r"
                              "Möchten Sie ohne Verbuchung fortfahren?");

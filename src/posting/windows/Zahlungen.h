@@ -74,6 +74,8 @@ private:
     void entladen();
 
     // Page 0's handlers (Zahlungen_Buchen.cpp).
+    // A payment whose rest no amount holds is refused with the payments the entry takes.
+    void TDBGrid1_BeforeColUpdate(int spalte, bool* abbrechen);
     void TDBGrid1_AfterColUpdate(int spalte);
     // A written row of the entry grid: the entries take what the rows show.
     void TDBGrid1_AfterUpdate();

@@ -9,10 +9,14 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/format/Format.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/Bereichsmeldungen.h"
+#include "platform/input/NumberText.h"
 #include "platform/input/windows/TDBDate.h"
 #include "platform/input/windows/TDBNumber.h"
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/ErrorMessage.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "posting/Zahlungsbuchung.h"
@@ -29,6 +33,22 @@
 namespace zarfin {
 
 using jet::Currency;
+
+void Zahlungen::TDBGrid1_BeforeColUpdate(int spalte, bool* abbrechen) {
+    grid::TDBGrid* g = TDBGrid1[0];
+    const qint64 zeile = g->valueRow();
+    if (spalte != ZahlungSp || zeile < 0 || zeile >= qint64(einträge_.size())) return;
+    // A text that is no amount at all the cell itself refuses, with what an amount holds.
+    const std::optional<double> z = input::readNumber(g->columnValue(ZahlungSp).toString());
+    const jet::NumberRange betrag = *jet::storableRange(jet::dbCurrency);
+    if (!z || *z < betrag.minimum || *z > betrag.maximum) return;
+    const jet::NumberRange bereich = Zahlungsbereich(einträge_[zeile].Offen);
+    if (*z >= bereich.minimum && *z <= bereich.maximum) return;
+    *abbrechen = true;
+    dialogs::message(input::WertebereichMeldung(bereich.minimum, bereich.maximum, QStringLiteral("Zahlung")),
+                     dialogs::Icon::Warning);
+    g->refusalTold();
+}
 
 void Zahlungen::TDBGrid1_AfterColUpdate(int spalte) {
     grid::TDBGrid* g = TDBGrid1[0];
@@ -85,7 +105,20 @@ void Zahlungen::Zahlung_LostFocus() {
     if (!wert || *wert == notiert_.value(Zahlung).toDouble()) return;
     if (TDBGrid1[0]->DataChanged()) TDBGrid1[0]->update();
     const Currency betrag = Currency::fromDouble(*wert);
-    const Currency verteilt = PauschalbetragVerteilen(einträge_, betrag);
+    // Spread on a copy: credit notes that make the amount to spread grow past what an amount holds change nothing.
+    Zahlungseinträge einträge = einträge_;
+    Currency verteilt;
+    try {
+        verteilt = PauschalbetragVerteilen(einträge, betrag);
+    } catch (const jet::JetError& fehler) {
+        jet::logError(QStringLiteral("Zahlungen.Zahlung_LostFocus"), fehler);
+        dialogs::message(jet::errorMessage("Der Zahlungsbetrag lässt sich nicht verteilen: Mit den Gutschriften des "
+                                           "Kunden ergäbe er mehr, als ein Betrag fassen kann.",
+                                           fehler, "\r\r"),
+                         dialogs::Icon::Warning);
+        return;
+    }
+    einträge_ = std::move(einträge);
     if (verteilt != betrag) Zahlung->setValue(verteilt.toDouble());
     notiert_[Zahlung] = Zahlung->value().value_or(0.0);
     for (qint64 z = 0; z < qint64(einträge_.size()); ++z) eintragZeigen(z);

@@ -6,6 +6,7 @@
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "core/windows/Suchdialoge.h"
+#include "database/Feldbereiche.h"
 #include "database/HauptDatenbank.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/ColumnSet.h"
@@ -225,6 +226,7 @@ void ProvSchlüsselDialog::schlüsselEinrichten() {
     }
     spalten.columns[1].locked = true;
     spalten.columns[2].numberFormat = QStringLiteral("General Number");
+    spalten.columns[2].range = FeldbereichVon(ProvisionsProzentFeld, jet::dbSingle).zahlen();
     spalten.caption = QStringLiteral("Provisionsschlüssel");
     spalten.alternatingRows = !OhneZebramuster;
     spalten.allowUpdate = true;

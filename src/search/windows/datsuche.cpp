@@ -282,14 +282,11 @@ void datsuche::KriteriumHinzufügen() {
         ui->Text2->setPlainText(SqlKriteriumAnfügen(ui->Text2->toPlainText(), *kriterium, ui->Verknüpfung->currentText()));
 }
 
-void datsuche::VonBisDatumFormen() {
-    const qint64 zeile = ui->TDBGrid1->currentRow();
-    const int spalte = ui->TDBGrid1->currentColumn();
-    if (VonBisDaten.Value(zeile, TypSpalte).toInt() != jet::dbDate || (spalte != VonSpalte && spalte != BisSpalte)) return;
-    if (const auto datum = DatumAusEingabe(VonBisDaten.Value(zeile, spalte).toString())) {
-        VonBisDaten.setValue(zeile, spalte, KurzesDatum(*datum));
-        ui->TDBGrid1->reload();
-    }
+void datsuche::VonBisDatumFormen(int spalte) {
+    // The cell just typed stands in the row in edit, which the array gets only when the row is written.
+    grid::TDBGrid* g = ui->TDBGrid1;
+    if (g->columnValue(TypSpalte).toInt() != jet::dbDate || (spalte != VonSpalte && spalte != BisSpalte)) return;
+    if (const auto datum = DatumAusEingabe(g->columnValue(spalte).toString())) g->setColumnValue(spalte, KurzesDatum(*datum));
 }
 
 void datsuche::SuchanfragenFüllen() {

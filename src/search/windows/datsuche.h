@@ -56,7 +56,7 @@ private:
     void SuchanfrageLöschen();
     void SuchanfrageSpeichern();
     void SuchanfrageKnöpfe();
-    void VonBisDatumFormen();
+    void VonBisDatumFormen(int spalte);
 
     std::unique_ptr<Ui::datsuche> ui;
     QList<QPushButton*> commask;

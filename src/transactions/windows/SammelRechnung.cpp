@@ -171,12 +171,20 @@ SammelRechnung::SammelRechnung(QWidget* parent) : QDialog(parent), bereiche_(0, 
 
 SammelRechnung::~SammelRechnung() = default;
 
-void SammelRechnung::LieferscheinListeLaden() {
+Lieferscheinliste SammelRechnung::angezeigteListe() const {
     Lieferscheinliste liste;
     liste.filter = filter_;
+    // As the range grid shows them: a value just typed stands in the row in edit, not yet in the array.
     for (int zeile = 0; zeile < SammelbereichAnzahl; ++zeile)
         for (int seite = 0; seite < 2; ++seite)
-            liste.bereiche[std::size_t(zeile)][std::size_t(seite)] = bereiche_.Value(zeile, BereichVon + seite).toString();
+            liste.bereiche[std::size_t(zeile)][std::size_t(seite)] =
+                TDBGrid2->model()->value(zeile, BereichVon + seite).toString();
+    return liste;
+}
+
+void SammelRechnung::LieferscheinListeLaden() {
+    const Lieferscheinliste liste = angezeigteListe();
+    geladen_ = liste;
     const QString sql = SortierteAbfrage(LieferscheinListeSQL(liste), TDBGrid1->columnSet(), sortFeld_, sortRichtung_);
     if (RechnungslaufListeLaden(Data1, TDBGrid1, GridNeuSort, sql, aktiviert_, "SammelRechnung.LieferscheinListeLaden") &&
         aktiviert_)
@@ -233,6 +241,9 @@ void SammelRechnung::Erstellen() {
     rechnungen_.clear();
     // An invoice date or a range the inputs refuse makes no invoice.
     if (!EingabeÜbernehmen(this) || TDBGrid2->update() != grid::Outcome::Done) return;
+    // The run takes the notes of the ranges that stand on the screen.
+    const Lieferscheinliste liste = angezeigteListe();
+    if (liste.filter != geladen_.filter || liste.bereiche != geladen_.bereiche) LieferscheinListeLaden();
     const qint64 anzahl = !Data1.isOpen() ? 0
                           : Option1[1]->isChecked() ? TDBGrid1->selectedCount()
                                                     : Data1.RecordCount();

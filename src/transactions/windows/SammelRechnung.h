@@ -6,6 +6,7 @@
 
 #include "platform/grid/DatenArray.h"
 #include "platform/jet/Recordset.h"
+#include "transactions/Sammelrechnung.h"
 
 #include <QDialog>
 #include <QList>
@@ -60,6 +61,8 @@ private:
     void bereichGeändert(int spalte, bool* abbrechen);
     void optionGewählt();
     QList<qint32> gewählteScheine() const;
+    // The list's filter and ranges as the screen shows them.
+    Lieferscheinliste angezeigteListe() const;
 
     grid::DatenArray bereiche_;
     clsGrid* GridNeuSort = nullptr;
@@ -69,6 +72,7 @@ private:
     bool aktiviert_ = false;
     bool entladen_ = false;
     QList<qint32> rechnungen_;
+    Lieferscheinliste geladen_; // what the list was last loaded for
 };
 
 } // namespace zarfin

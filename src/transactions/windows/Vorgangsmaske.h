@@ -204,6 +204,8 @@ public:
     QPushButton* Command1[6] = {};
     Zeilenspalten Spalten = ZeilenspaltenFür(false); // the column handles, by field
     Vorgangssummen Summen;                           // of the last totals pass
+    // Why the last totals pass failed (an amount past what an amount holds); a save waits for one that succeeds.
+    QString SummenFehler;
     bool ZeilenImportLäuft = false;
     int LetzteEingabespalte = -1;
 

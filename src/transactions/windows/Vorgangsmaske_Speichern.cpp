@@ -40,6 +40,13 @@ void Vorgangsmaske::Speichern() {
         if (VarioEditorOffen()) return;
     }
 
+    if (!SummenFehler.isEmpty()) {
+        dialogs::message(QStringLiteral("Der Vorgang wird nicht gespeichert.\r\r") + SummenFehler, dialogs::Icon::Warning,
+                         windowTitle());
+        TDBGrid2->setFocus();
+        return;
+    }
+
     // The header inputs go into the value, the lines as the grid has stored
     // them; header and lines are written in one database transaction.
     Speicherangaben angaben = AktuelleSpeicherangaben();

@@ -296,6 +296,15 @@ void Vorgangsmaske::TDBGrid2_BeforeColUpdate(int ColIndex, bool& Cancel) {
             return;
         }
     QVariant wert = p.Wert;
+    if (wert.isValid() && !wert.isNull() && wert.typeId() != QMetaType::QString) {
+        // A number whose line amount no amount holds is refused with the values the line takes.
+        TDBGrid2->setColumnValue(ColIndex, wert);
+        if (const std::optional<jet::NumberRange> bereich = ZeilenBereich(ZeileImGrid(), name, ArtikelNrListe, Umfeld())) {
+            TDBGrid2->refusalRange(*bereich);
+            Cancel = true;
+            return;
+        }
+    }
     if (name.compare("Liefermenge", Qt::CaseInsensitive) == 0 && !wert.isNull()) {
         const auto warnung = BestandPrüfen(TDBGrid2->columnValue(Spalte(Spalten.Zeilenart)).toString(),
                                            Kopfwert("Vorgangsart").toString(),
@@ -393,8 +402,13 @@ void Vorgangsmaske::VorgangBerechnen(bool ZeilenNeuNummerieren) {
             for (const auto& [feld, wert] : Summenfelder(Summen)) BelegInArbeit.kopf.insert(feld, wert);
             KopfSummenAnzeigen();
         }
+        SummenFehler.clear();
     } catch (const std::exception& fehler) {
         Protokollieren("VorgangBerechnen", fehler);
+        // Told once as it comes about; the totals shown are not the document's.
+        const bool neu = SummenFehler.isEmpty();
+        SummenFehler = SummenNichtBerechenbar(fehler);
+        if (neu) dialogs::message(SummenFehler, dialogs::Icon::Warning, windowTitle());
     }
     modell->refresh();
 }

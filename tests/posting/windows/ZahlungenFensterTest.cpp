@@ -428,6 +428,89 @@ TEST_F(ZahlungenFenster, ARefusedPaymentIsToldByItsColumnAndTheCellOpensAgain)
     EXPECT_TRUE(warnungen.isEmpty()) << warnungen.join('\n').toStdString();
 }
 
+// Every amount input of the window takes what an amount holds and says so where it is
+// typed, a held key included; a payment whose rest no amount holds is told with the
+// payments its row takes. Nothing of it ends the program, and a plain payment is booked after.
+TEST_F(ZahlungenFenster, AnAmountPastItsRangeIsRefusedWhereItIsTyped)
+{
+    const QString gehalten(40, u'5');
+    const auto bereich = [](const char* feld, const char* min, const char* max) {
+        return QStringLiteral("Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: %1\rMinimalwert: %2\r"
+                              "Maximalwert: %3\r\rBitte korrigieren Sie die Eingabe!")
+            .arg(QString::fromUtf8(feld), QString::fromUtf8(min), QString::fromUtf8(max));
+    };
+    const struct {
+        QString getippt;
+        QString meldung; // empty: taken
+    } zellen[] = {
+        {gehalten, bereich("Zahlung", "-920000000000000", "920000000000000")},
+        {"920000000000001", bereich("Zahlung", "-920000000000000", "920000000000000")},
+        // Row 1 owes 100: its rest must stay an amount too.
+        {"-920000000000000", bereich("Zahlung", "-919999999999900", "920000000000000")},
+        {"920000000000000", {}},
+    };
+    öffnen("K1 Meier");
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    grid::TDBGrid* g = w->TDBGrid1[0];
+    for (const auto& z : zellen) {
+        SCOPED_TRACE(z.getippt.toStdString());
+        QLineEdit* zelle = test::inZelleTippen(g, 0, Zahlungen::ZahlungSp, z.getippt);
+        ASSERT_NE(zelle, nullptr);
+        d->clear();
+        QTest::keyClick(zelle, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        if (z.meldung.isEmpty()) {
+            EXPECT_TRUE(d->shown().empty()) << d->texts().join('|').toStdString();
+            EXPECT_EQ(gezeigt(Zahlungen::RestSp)[0].toDouble(), 100 - 920000000000000.0);
+            continue;
+        }
+        ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+        EXPECT_EQ(d->shown()[0].text, z.meldung);
+        EXPECT_EQ(test::offeneZelle(g), z.getippt);
+        if (QWidget* editor = g->cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    if (QWidget* editor = g->cellEditor()) QTest::keyClick(editor, Qt::Key_Escape);
+    g->cancelUpdate();
+    eingeben(0, Zahlungen::ZahlungSp, "60");
+    ASSERT_EQ(g->update(), grid::Outcome::Done);
+    d->clear();
+    d->answer(Answer::Yes);
+    w->Command1[1]->click();
+    EXPECT_TRUE(d->showed("Es wurden 1 Zahlungen neu verbucht.")) << d->texts().join('|').toStdString();
+    EXPECT_EQ(zeilen("SELECT Betrag FROM Zahlungen"), QStringList{"60"});
+    // The lump sum takes no more than an amount holds either.
+    for (const QString& getippt : {gehalten, QStringLiteral("999999999999999")}) {
+        d->clear();
+        w->Zahlung->setFocus();
+        w->Zahlung->clear();
+        QTest::keyClicks(w->Zahlung, getippt);
+        QTest::keyClick(w->Zahlung, Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(d->showed(bereich("Zahlungsbetrag", "-920000000000000", "920000000000000")))
+            << d->texts().join('|').toStdString();
+        w->Zahlung->clear();
+    }
+}
+
+// Closed by its title bar while a payment is still being typed, the window asks as
+// "Schließen" does: the typed payment counts, and No keeps it.
+TEST_F(ZahlungenFenster, TheTitleBarCloseCountsThePaymentBeingTyped)
+{
+    öffnen("K1 Meier");
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_NE(test::inZelleTippen(w->TDBGrid1[0], 0, Zahlungen::ZahlungSp, "60"), nullptr);
+    d->clear();
+    d->answer(Answer::No);
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(d->showed("Die Zahlungstabelle wurde bearbeitet ohne dass Zahlungen verbucht wurden."))
+        << d->texts().join('|').toStdString();
+    EXPECT_EQ(w->Einträge()[0].Zahlung.toString(), "60");
+}
+
 TEST_F(ZahlungenFenster, ARefusedLimitKeepsTheEntries)
 {
     öffnen("");

@@ -259,8 +259,9 @@ TEST_F(ProvisionenFenster, SatzNurAlsZahlNachDerEinenRegel) {
         const char* satz;
         bool meldung;
     };
-    // A refused text keeps the rate before it; an emptied cell too, without a word.
-    for (const Fall& fall : {Fall{"1.000", "1000", false}, Fall{"2,5", "2,5", false}, Fall{"0.125", "2,5", true},
+    // A refused text keeps the rate before it; an emptied cell too, without a word. A thousand
+    // per cent is a number, but past what a rate takes (0 to 100).
+    for (const Fall& fall : {Fall{"1.000", "4,5", false}, Fall{"2,5", "2,5", false}, Fall{"0.125", "2,5", true},
                              Fall{"12.5", "2,5", true}, Fall{"1e3", "2,5", true}, Fall{"", "2,5", false}}) {
         d->clear();
         schlüssel->model()->setData(schlüssel->model()->index(3, 2), fall.getippt, Qt::EditRole);

@@ -190,6 +190,25 @@ TEST_F(DatsucheTest, BaukastenUndGespeicherteAbfragen) {
 // A number the price cannot take, in a range or in the SQL builder, is refused
 // naming field and value: no condition with the engine's reading of it or an
 // invented 0, the dialog stays open on the value, the owner's search stays.
+// A date typed into a date field's range is written in the short form as the cell is left,
+// in the row being edited, before that row is written: what the screen shows is what counts.
+TEST_F(DatsucheTest, EinGetipptesDatumImBereichStehtGleichInKurzform) {
+    suchen([](datsuche& d) {
+        auto* grid = teil<grid::TDBGrid>(d, "TDBGrid1");
+        teil<QTabWidget>(d, "VSIndexTab1")->setCurrentIndex(1);
+        qint64 zeile = -1;
+        for (qint64 r = 0; r < grid->model()->rowCount() && zeile < 0; ++r)
+            if (grid->model()->value(r, 3).toInt() == jet::dbDate) zeile = r;
+        ASSERT_GE(zeile, 0) << "the articles have a date field";
+        grid->setCurrentRow(zeile);
+        grid->setCurrentColumn(1);
+        grid->model()->setData(grid->model()->index(int(zeile), 1), "1.3.2026", Qt::EditRole);
+        EXPECT_EQ(grid->model()->editRow(), zeile) << "the row is still being edited";
+        EXPECT_EQ(grid->model()->value(zeile, 1).toString(), "01.03.2026");
+        klicken(d, 0);
+    });
+}
+
 TEST_F(DatsucheTest, EinWertDenDasFeldNichtNimmtHältDenDialogAn) {
     zustand.suchsql = "Artikel.[Preis] > 20";
     zustand.SuchArt = 2;

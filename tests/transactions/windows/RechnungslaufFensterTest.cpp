@@ -5,6 +5,7 @@
 #include "database/Transaktion.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "support/Eintippen.h"
 #include "support/ModalAntwort.h"
 #include "transactions/Belege.h"
 #include "transactions/Serienrechnung.h"
@@ -120,6 +121,32 @@ TEST_F(Rechnungslauf, SammelRgErzeugtBerechnetUndFragtNachDemDruck) {
     EXPECT_DOUBLE_EQ(w.Kopfwert("GesamtNetto").toDouble(), 130.0);
     EXPECT_EQ(spalte(w.Kopfwert("Nummer").toInt(), "Zeilenart"), (QStringList{"T", "A", "T", "A"}));
     EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'L' AND Not LSEinfügung"), 0);
+}
+
+// The list and the run follow the range as it stands on the screen: "Von" typed and left
+// with Tab narrows the list at once; "Bis" typed and the create button clicked right away
+// bills the notes of that range alone.
+TEST_F(Rechnungslauf, SammelDialogFolgtDemGetipptenBereich) {
+    vorgang(4, "L", "L-4", {{"KundenNr", "K2"}});
+    artikelzeile(4, 1, "A1", 1, 1, 45);
+    SammelRechnung dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_EQ(dialog.TDBGrid1->columnSet().caption, "Vorhandene Lieferscheine: 3");
+    QLineEdit* zelle = test::inZelleTippen(dialog.TDBGrid2, 0, 1, "K2");
+    ASSERT_NE(zelle, nullptr);
+    QTest::keyClick(zelle, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.TDBGrid1->columnSet().caption, "Vorhandene Lieferscheine: 1");
+    ASSERT_NE(test::inZelleTippen(dialog.TDBGrid2, 0, 2, "K2"), nullptr);
+    d->answer(Answer::Yes);
+    dialog.commask[1]->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(d->showed("Sie haben insgesamt 1 Lieferscheine momentan selektiert.")) << d->texts().join('|').toStdString();
+    EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'R'"), 1);
+    EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'R' AND KundenNr = 'K2'"), 1);
+    EXPECT_EQ(anzahl("Vorgang", "Vorgangsart = 'L' AND Not LSEinfügung"), 2) << "K1's notes stay open";
 }
 
 TEST_F(Rechnungslauf, SerienDialogKnopfregelMarkierenUndListe) {

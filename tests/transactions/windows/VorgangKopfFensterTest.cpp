@@ -17,6 +17,7 @@
 #include "platform/input/windows/TDBText.h"
 #include "platform/jet/Constants.h"
 #include "shell/windows/F6Kopie.h"
+#include "support/Fehlerprotokollprüfung.h"
 #include "support/OffeneFirma.h"
 #include "transactions/windows/Vorgangsmaske.h"
 
@@ -545,6 +546,46 @@ TEST_F(Getippt, EinSpeichernHältAnDerMengenzelleDieIhrenTextAblehnt) {
     ASSERT_FALSE(w.VorgangInBearbeitung) << d->texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(
         HauptDatenbank.OpenRecordset("SELECT Liefermenge FROM Vorgangszeilen", jet::dbOpenSnapshot).value(0).toDouble(), 7);
+}
+
+// A number the line cannot hold is refused in its cell with the values the line takes, a
+// held key too, and the line keeps its amount; a total that cannot be computed (a commission
+// key of 1E+24 %) is told and stops F9: nothing is stored at 0,00.
+TEST_F(Getippt, EineZahlDieDieZeileNichtFasstWirdMitIhremBereichAbgelehnt) {
+    Vorgangsmaske& w = neueRechnung("K3");
+    neueZeile('a');
+    tippen("A1");
+    zelle("Liefermenge", "2");
+    grid::TDBGrid* g = w.TDBGrid2;
+    const QString vorher = g->columnText(g->columnSet().indexOf("GesamtPreisNetto"));
+    for (const QString getippt : {QString("999999999999999"), QString("92233720368547"), QString(40, u'5')}) {
+        SCOPED_TRACE(getippt.toStdString());
+        d->clear();
+        zelle("Liefermenge", getippt);
+        QApplication::processEvents();
+        ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
+        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: "
+                                                  "Liefermenge\rMinimalwert: -"))
+            << d->shown()[0].text.toStdString();
+        EXPECT_EQ(g->currentCellText(), getippt);
+        g->discardEdit();
+        EXPECT_EQ(g->columnText(g->columnSet().indexOf("GesamtPreisNetto")), vorher);
+    }
+    std::fill(ProvisionsSätze.begin(), ProvisionsSätze.end(), 1e24f);
+    // Each pass that fails is logged: the one after the quantity and the one before F9.
+    test::ErwarteteFehlerprotokollEinträge(2);
+    d->clear();
+    zelle("Liefermenge", "3");
+    QApplication::processEvents();
+    EXPECT_TRUE(d->showed("Die Summen des Vorgangs lassen sich nicht berechnen")) << d->texts().join('|').toStdString();
+    d->clear();
+    QTest::keyClick(fokus(), Qt::Key_F9);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.VorgangInBearbeitung);
+    EXPECT_TRUE(d->showed("Der Vorgang wird nicht gespeichert.")) << d->texts().join('|').toStdString();
+    EXPECT_EQ(HauptDatenbank.OpenRecordset("SELECT Count(*) FROM Vorgang WHERE GesamtNetto = 0 AND IdentNr <> 'Automatisch'",
+                                           jet::dbOpenSnapshot).value(0).toInt(), 0);
+    std::fill(ProvisionsSätze.begin(), ProvisionsSätze.end(), 0.0f);
 }
 
 // A number cell of the lines takes one number with a unit or currency before

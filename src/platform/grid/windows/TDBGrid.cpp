@@ -6,6 +6,8 @@
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/RowSource.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/input/Bereichsmeldungen.h"
+#include "platform/input/NumberText.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 
@@ -295,9 +297,11 @@ TDBGrid::TDBGrid(QWidget* parent)
     });
     connect(model_, &GridModel::BeforeColUpdate, this, [this](int column, const QVariant& old, bool* cancel) {
         checkTold_ = false;
+        checkRange_.reset();
         emit BeforeColUpdate(column, old, cancel);
         const bool told = std::exchange(checkTold_, false);
-        if (*cancel) refuse(column, model_->value(model_->editRow(), column).toString(), told);
+        const std::optional<jet::NumberRange> range = std::exchange(checkRange_, std::nullopt);
+        if (*cancel) refuse(column, model_->value(model_->editRow(), column).toString(), told, range);
     });
     connect(model_, &GridModel::ValueRefused, this, [this](int column, const QVariant& typed) {
         refuse(column, typed.toString(), false);
@@ -520,12 +524,16 @@ void TDBGrid::placeStrips() {
     const int left = cellsLeft(view_);
     const int fixedLeft = pane ? cellsLeft(fixedView_) : 0;
     const int scrollingFrom = pane ? view_->mapTo(this, QPoint(0, 0)).x() : 0;
+    // A column the view's right edge cuts shows its footer only that far, elided as its cells are:
+    // cut off at the grid's edge, a sum would show other digits ("300,0").
+    const int scrollingTo = view_->viewport()->mapTo(this, QPoint(view_->viewport()->width(), 0)).x();
     for (int c = 0; c < filters_.size(); ++c) {
         const bool fixed = pane && isFixed(c);
         QHeaderView* header = fixed ? fixedView_->horizontalHeader() : view_->horizontalHeader();
         QRect r((fixed ? fixedLeft : left) + header->sectionViewportPosition(c), 0, header->sectionSize(c), filterStrip_->height());
         // A cell scrolled under the fixed pane shows only its part beside it.
         if (pane && !fixed) r = r.intersected(QRect(scrollingFrom, 0, width(), r.height()));
+        if (!fixed) r = r.intersected(QRect(0, 0, scrollingTo, r.height()));
         const bool shown = !header->isSectionHidden(c) && !r.isEmpty();
         filters_[c]->setGeometry(r);
         filters_[c]->setVisible(shown);
@@ -846,12 +854,12 @@ QString TDBGrid::currentCellText() const {
 
 bool TDBGrid::setColumnValue(int column, const QVariant& value) { return model_->setCellValue(valueRow(), column, value); }
 
-void TDBGrid::refuse(int column, const QString& typed, bool told) {
+void TDBGrid::refuse(int column, const QString& typed, bool told, const std::optional<jet::NumberRange>& range) {
     const QModelIndex cell = model_->index(int(model_->editRow()), column);
     // Left again as it was told, untouched since, for another input, the text is not told twice:
     // it stays in the cell, and the focus goes where the user sends it.
     const bool nochmals = reopened_.cell.isValid() && reopened_.cell == cell && reopened_.typed == typed;
-    refused_ = {cell, typed, told, nochmals};
+    refused_ = {cell, typed, told, nochmals, range};
     model_->setRefusedText(cell, typed);
     queueRefusedCellLeft();
 }
@@ -917,6 +925,13 @@ void TDBGrid::tellRefusal(const RefusedCell& refused) {
     QString name = c.caption.isEmpty() ? c.dataField : c.caption;
     name.replace(umbruch, QString());
     name = name.simplified();
+    // A number past what the cell holds is told with its limits.
+    const std::optional<double> zahl = input::readNumber(refused.typed);
+    if (const auto bereich = refused.range ? refused.range : model_->numberRange(refused.cell.column());
+        zahl && bereich && (*zahl < bereich->minimum || *zahl > bereich->maximum)) {
+        dialogs::message(input::WertebereichMeldung(bereich->minimum, bereich->maximum, name), dialogs::Icon::Warning);
+        return;
+    }
     dialogs::message(refused.typed.trimmed().isEmpty()
                          ? QStringLiteral("Die Spalte \u201E%1\u201C darf nicht leer sein.\r\rBitte ergänzen Sie die Eingabe!").arg(name)
                          : QStringLiteral("\u201E%1\u201C passt nicht in die Spalte \u201E%2\u201C.\r\rBitte korrigieren Sie die Eingabe!")

@@ -153,6 +153,9 @@ public:
     // Said by a BeforeColUpdate handler that refuses the cell and has told the user
     // why itself: the refusal is not told a second time.
     void refusalTold() { checkTold_ = true; }
+    // Said by a BeforeColUpdate handler that refuses a number its row cannot take: the user
+    // is told these limits rather than the column's.
+    void refusalRange(const jet::NumberRange& range) { checkRange_ = range; }
     // Takes an open cell editor's text (Cancelled when refused) and writes the row in edit.
     Outcome update();
     // Drops the changes of the row in edit (the stored values show again).
@@ -280,9 +283,10 @@ private:
         QString typed;
         bool told = false;  // by the check or the grid itself, for this leaving
         bool again = false; // left again as it was told, untouched since
+        std::optional<jet::NumberRange> range; // the limits the check named, else the column's
     };
     // Keeps the refused text for the cell; the user is told as the event that left it ends.
-    void refuse(int column, const QString& typed, bool told);
+    void refuse(int column, const QString& typed, bool told, const std::optional<jet::NumberRange>& range = {});
     // The refused cell was left: a cell left within the grid (Tab, Enter, an arrow, a click
     // or double click on another cell) is told every time and opens again with the row's
     // highlight; one left for another input is told and keeps the text shown, the focus
@@ -322,6 +326,7 @@ private:
     ClickEnd* clickEnd_ = nullptr;  // the click that left a refused cell, while its refusal waits
     bool tellingRefusal_ = false; // the box telling a refusal is showing
     bool checkTold_ = false;  // the running BeforeColUpdate handler has told its refusal
+    std::optional<jet::NumberRange> checkRange_; // the limits the running BeforeColUpdate handler named
     Qt::KeyboardModifiers keyModifiers_;
     bool userSizing_ = false;  // a heading is dragged with the mouse
     int springWidth_ = 0;      // the grid width the column widths were set for

@@ -8,6 +8,7 @@
 // what the windows reading it work with.
 #pragma once
 
+#include "platform/input/NumberText.h"
 #include "platform/input/windows/InputLine.h"
 
 #include <QLocale>
@@ -68,8 +69,8 @@ private:
     QString editFormat_;
     QString displayFormat_;
     QLocale locale_;
-    double minimum_ = -999999999999999.0;
-    double maximum_ = 999999999999999.0;
+    double minimum_ = -kWidestNumber;
+    double maximum_ = kWidestNumber;
 };
 
 } // namespace zarfin::input

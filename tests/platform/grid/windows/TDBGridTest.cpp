@@ -251,6 +251,36 @@ TEST_F(TDBGridTest, AFooterTooWideForItsColumnIsElidedAndFollowsTheWidth) {
     EXPECT_EQ(footer->text(), "57,20");
 }
 
+// Columns wider than the grid: a footer ends where its column's cells end, so that the one the
+// view's edge cuts shows no other digits than its sum, and scrolled into view it shows whole.
+TEST_F(TDBGridTest, AFooterEndsWhereItsCellsEndAndScrollsWithThem) {
+    grid.resize(420, 300);
+    grid.changeColumns([](ColumnSet& s) {
+        for (Column& c : s.columns) {
+            c.width = 1500;
+            c.footerText = "300,00";
+        }
+    });
+    QCoreApplication::processEvents();
+    const int rechts = grid.view()->viewport()->mapTo(&grid, QPoint(grid.view()->viewport()->width(), 0)).x();
+    QHeaderView* header = grid.view()->horizontalHeader();
+    const int letzte = header->logicalIndex(header->count() - 1);
+    auto* ende = grid.findChild<QLabel*>("Fuss_" + grid.columnSet().columns[letzte].dataField);
+    ASSERT_TRUE(ende);
+    for (QLabel* footer : grid.findChildren<QLabel*>()) {
+        if (!footer->objectName().startsWith("Fuss_") || !footer->isVisible()) continue;
+        SCOPED_TRACE(footer->objectName().toStdString());
+        EXPECT_LE(footer->geometry().right(), rechts) << "a footer past the cells";
+        EXPECT_TRUE(footer->text() == "300,00" || footer->text().isEmpty() || footer->text().endsWith(QChar(0x2026)))
+            << footer->text().toStdString();
+    }
+    EXPECT_FALSE(ende->isVisible()) << "the last column lies beyond the view";
+    grid.view()->horizontalScrollBar()->setValue(grid.view()->horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ende->isVisible());
+    EXPECT_EQ(ende->text(), "300,00");
+}
+
 TEST_F(TDBGridTest, AFixedPaneKeepsItsColumnWhileTheOthersScrollInStep) {
     grid.resize(420, 300);
     grid.changeColumns([](ColumnSet& s) {
