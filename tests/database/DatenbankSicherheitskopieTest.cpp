@@ -1,5 +1,6 @@
 #include "database/DatenbankSicherheitskopie.h"
 
+#include "database/DatenbankKopie.h"
 #include "database/DatenbankZustand.h"
 #include "database/Vorlage.h"
 #include "platform/zip/Zip.h"
@@ -7,12 +8,16 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Umgebungswert.h"
+#include "support/Unixbenutzer.h"
 #include "support/VollerDatenträger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 using namespace zarfin;
@@ -142,4 +147,64 @@ TEST_F(Sicherung, PathWithoutMdbTakesNoBackup) {
     DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
     EXPECT_EQ(gepackt, 0);
     EXPECT_TRUE(QFile::exists(dir.file("Firma_20001231.BAK")));
+}
+
+// b, who may only read the company file, zips a changed copy of it under the names of
+// a's dated backups of today and tomorrow (real Unix users): a's opening takes neither
+// for today's backup and names b's file; neither is listed among the backups.
+TEST(Sicherheitskopien, AReadersFilesUnderBackupNamesAreNeitherTakenNorListed) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 03770);
+    const QString firma = ordner->datei("FIRMA.MDB");
+    database::VorlageSchreiben(firma);
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0640);
+    const QDate heute = QDate::currentDate();
+    QStringList geplant;
+    for (const QDate& tag : {heute, heute.addDays(1)}) {
+        geplant << SicherungsPfad(firma, tag);
+        ASSERT_TRUE(zip::createZip(geplant.last(), firma, "FIRMA.MDB").ok());
+        test::Zuweisen(geplant.last(), benutzer->b.uid, benutzer->team, 0644);
+    }
+    DatenbankPfad = firma;
+    test::ScriptedDialogsScope dialoge;
+    test::ErwarteteFehlerprotokollEinträge(1);
+    QStringList fremde;
+    QStringList eigene;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        DatenbankSicherheitskopie(heute);
+        eigene = SicherungenImOrdner(firma, &fremde);
+    }
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    const QString text = dialoge->shown()[0].text;
+    EXPECT_TRUE(text.contains("(Eigentümer „" + benutzer->b.name + "“") &&
+                text.contains(", deren Eigentümer die Datenbank nicht ändern darf:\n\n" + geplant[0]))
+        << text.toStdString();
+    EXPECT_TRUE(eigene.isEmpty());
+    ASSERT_EQ(fremde.size(), 2);
+    EXPECT_TRUE(fremde[0].startsWith(geplant[0] + ": eine Datei (Eigentümer „" + benutzer->b.name + "“"))
+        << fremde[0].toStdString();
+    DatenbankPfad.clear();
+}
+
+// Backups of one user started together, again and again: neither one's sweep of the
+// copies' folders that killed backups left takes the folder the other is making.
+TEST(Kopienordner, BackupsStartedTogetherKeepTheirFolders) {
+    test::TempDir dir;
+    const test::Temporärordner eigenerTemp(dir.path());
+    std::atomic<int> verloren{0};
+    const auto sichern = [&] {
+        for (int i = 0; i < 400; ++i) {
+            const Kopienordner ordner;
+            if (!ordner.isValid() || !QDir().mkdir(ordner.filePath("1"))) ++verloren;
+        }
+    };
+    std::thread eins(sichern), zwei(sichern), drei(sichern);
+    eins.join();
+    zwei.join();
+    drei.join();
+    EXPECT_EQ(verloren, 0);
 }

@@ -192,20 +192,23 @@ void DatensicherungKomponente::zurücksichern() {
                            false, aufruf_.titel))
         return;
     zip::ZipStatus status;
-    QStringList aufbewahrt;
+    RücksicherungsBericht bericht;
     {
         Sanduhr sanduhr;
-        status = RücksicherungSchreiben(archiv_, dateien_, &aufbewahrt);
+        status = RücksicherungSchreiben(archiv_, dateien_, aufruf_.datenbankPfad, &bericht);
     }
     if (!status.ok()) {
         melden("Die Rücksicherung ist fehlgeschlagen:\r\r" + status.message, true);
         return;
     }
-    melden("Die Rücksicherung wurde durchgeführt:\r\r" + QString::number(dateien_.size()) +
-               " Dateien wurden zurückgesichert." +
-               (aufbewahrt.isEmpty() ? QString()
-                                     : "\r\rDie bisherigen Datenbanken liegen unter:\r\r" + aufbewahrt.join("\r")),
-           false);
+    QString text = "Die Rücksicherung wurde durchgeführt:\r\r" + QString::number(bericht.zurückgesichert) +
+                   " Dateien wurden zurückgesichert.";
+    if (!bericht.aufbewahrt.isEmpty())
+        text += "\r\rDie bisherigen Datenbanken liegen unter:\r\r" + bericht.aufbewahrt.join("\r");
+    if (!bericht.ausgelassen.isEmpty())
+        text += "\r\rDiese Dateien dürfen Sie nicht ersetzen; sie wurden nicht zurückgesichert:\r\r" +
+                bericht.ausgelassen.join("\r");
+    melden(text, !bericht.ausgelassen.isEmpty());
     accept();
 }
 
