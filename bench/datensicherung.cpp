@@ -92,7 +92,7 @@ const QList<SicherungsDatei>& TausendDateien() {
             ::chown(QFile::encodeName(f.fileName()).constData(), 0, bench::kGruppenId);
             ::chmod(QFile::encodeName(f.fileName()).constData(), i % 2 ? 0640 : 0644);
         }
-        return SicherungsDateienSammeln(DateiMaskenZerlegen(firma().dir.filePath("*.MDB") + ';' + ordner + "/*.TXT"));
+        return SicherungsDateienSammeln(DateiMaskenZerlegen(firma().pfad + ';' + ordner + "/*.TXT"));
     }();
     return dateien;
 }

@@ -87,10 +87,12 @@ QString SharedReaders::judgeWay(const QString& resolved, const QString& path) {
     const QStringList parts = resolved.split(u'/', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString folder = u'/' + parts.mid(0, i).join(u'/');
+        if (searchable_.contains(folder)) continue;
         struct stat way {};
         if (::lstat(QFile::encodeName(folder).constData(), &way) != 0 || !S_ISDIR(way.st_mode))
             return QStringLiteral("Der Weg zur Datei %1 hat sich geändert, während sie geprüft wurde.").arg(path);
         if (const QString why = judge(QFile::encodeName(folder), folder, way, ACL_EXECUTE, path); !why.isEmpty()) return why;
+        searchable_.insert(folder);
     }
     return {};
 }

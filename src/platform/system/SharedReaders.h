@@ -8,6 +8,7 @@
 
 #include "platform/system/Permissions.h"
 
+#include <QSet>
 #include <QString>
 #include <string>
 #include <sys/types.h>
@@ -58,8 +59,9 @@ private:
     QString unknown_;  // why the writers are not known, where they are not
     QString everybody_; // the subject of a message where every user counts as a writer
     std::vector<uid_t> writers_; // those who may do `who_`
-    // Each distinct access judged once: many files share a few.
+    // Each distinct access judged once: many files share a few; so do the folders on their way.
     std::unordered_map<std::string, Refusal> judged_;
+    QSet<QString> searchable_; // folders each of them may search
 };
 
 } // namespace zarfin::system
