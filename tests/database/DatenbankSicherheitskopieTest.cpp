@@ -19,6 +19,7 @@
 #include <optional>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace zarfin;
 
@@ -197,14 +198,13 @@ TEST(Kopienordner, BackupsStartedTogetherKeepTheirFolders) {
     const test::Temporärordner eigenerTemp(dir.path());
     std::atomic<int> verloren{0};
     const auto sichern = [&] {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 500; ++i) {
             const Kopienordner ordner;
             if (!ordner.isValid() || !QDir().mkdir(ordner.filePath("1"))) ++verloren;
         }
     };
-    std::thread eins(sichern), zwei(sichern), drei(sichern);
-    eins.join();
-    zwei.join();
-    drei.join();
+    std::vector<std::thread> sicherungen;
+    for (int i = 0; i < 6; ++i) sicherungen.emplace_back(sichern);
+    for (std::thread& sicherung : sicherungen) sicherung.join();
     EXPECT_EQ(verloren, 0);
 }
