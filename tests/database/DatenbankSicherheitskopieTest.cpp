@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -140,6 +141,18 @@ TEST_F(Sicherung, AFullDiskIsToldByItsFolder) {
     EXPECT_EQ(dateien(), QStringList{"Firma.mdb"});
     EXPECT_EQ(QDir::temp().entryList({QString("Zarfin-Sicherungskopien-%1-*").arg(::geteuid())}, QDir::Dirs),
               QStringList{});
+}
+
+// What dated backups of other days left when they were killed while packing goes at
+// the next backup; a file of that kind that a living backup locks stays.
+TEST_F(Sicherung, WhatKilledBackupsOfAnyDayLeftGoesAtTheNext) {
+    dir.write("Firma_20240129.BAK.Archiv-in-Arbeit.k1Ll3d", "halb");
+    dir.write("Firma_20240130.BAK.Archiv-in-Arbeit.k2Ll3d", "halb");
+    QFile lebt(dir.write("Firma_20240130.BAK.Archiv-in-Arbeit.l3bt00", "in Arbeit"));
+    ASSERT_TRUE(lebt.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(lebt.handle(), LOCK_EX | LOCK_NB), 0);
+    DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
+    EXPECT_EQ(dateien(), (QStringList{"Firma.mdb", "Firma_20240130.BAK.Archiv-in-Arbeit.l3bt00", "Firma_20240131.BAK"}));
 }
 
 TEST_F(Sicherung, PathWithoutMdbTakesNoBackup) {

@@ -115,6 +115,22 @@ TEST_F(Archiv, TheArchiveTakesTheCompanyFilesAccess) {
     EXPECT_EQ(QFile::permissions(archiv) & ~(QFile::ReadUser | QFile::WriteUser), rechte);
 }
 
+// A restore killed while it wrote left a full copy beside the company file: the next
+// restore removes it.
+TEST_F(Archiv, WhatAKilledRestoreLeftGoesAtTheNext) {
+    ASSERT_TRUE(QFile::remove(daten + "ZARFIN.MDB"));
+    database::VorlageSchreiben(daten + "ZARFIN.MDB");
+    const QString archiv = dir.file("S.zip");
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
+    dir.write("daten/ZARFIN.MDB." + zip::kExtracting + ".k1Ll3d", dir.read("daten/ZARFIN.MDB"));
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    dateien.removeIf([](const SicherungsDatei& d) { return d.eintrag != "01/ZARFIN.MDB"; });
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, daten + "ZARFIN.MDB");
+    ASSERT_TRUE(status.ok()) << status.message.toStdString();
+    EXPECT_TRUE(QDir(daten).entryList({"*." + zip::kExtracting + ".*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFile) {
     const QString archiv = dir.file("S.zip");
     ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
