@@ -2,8 +2,7 @@
 """The day, part five: several workstations. The data backup taken while a second
 program saves into the company file unpacks into a whole file with every save
 confirmed before it; a colleague's link under a database's name is left out and
-named, and a restore of an archive without a whole database is refused; one
-beside a colleague's database brings the company file back and names his file. A second program on the same company file meets the first
+named, and a restore of an archive without a whole database is refused. A second program on the same company file meets the first
 one's lock and loses nothing; while a colleague holds a
 read lock on the lock file's guard of number tickets, "Neu" answers within
 seconds with the lock message and works again once he lets go. On a small disk
@@ -12,7 +11,8 @@ nothing, and "Abbruch" leaves no document behind unsaid; the disk mounted
 read-only is named so when the company file opens. A third workstation starts
 past another user's sparse ZARFIN.INI of 100 GB and a file under its old one-run
 lock's name, and says so when a layout or the settings cannot be saved. Closing
-during an edit asks.
+during an edit asks. A restore beside a colleague's database brings the company
+file back and names his file.
 
     /usr/bin/python3 Arbeitsplätze.py BUILD/src/app
 """
