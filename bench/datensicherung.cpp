@@ -4,15 +4,23 @@
 // the process's CPU time ("cpu_ms") beside it; "peak_mb" is the process's peak
 // resident memory over the step, started over before it. Targets: the backup
 // within 1.1 of the wall time of the byte copy it replaced, its peak memory under
-// 40 MB.
+// 40 MB. The backup of the company with 1,000 further files while 4,000 users may
+// read the company file (support/Benutzergruppe.h), each file judged for them, within
+// 1.10 of the same copy, packing and reading back without that rule.
 #include "database/DatenbankKopie.h"
 #include "shell/SicherungsArchiv.h"
+#include "platform/zip/Zip.h"
 #include "support/Benchfirma.h"
+#include "support/Benutzergruppe.h"
 #include "support/Messen.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zarfin;
 
@@ -64,6 +72,73 @@ void SpeichernUnter(benchmark::State& state) {
 }
 BENCHMARK(SpeichernUnter)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
+constexpr int kWeitere = 1000;
+
+// The company file the group's to read, and 1,000 notes of 2 KB beside it in a folder
+// of their own; the files to back up, made once.
+const QList<SicherungsDatei>& TausendDateien() {
+    static const QList<SicherungsDatei> dateien = [] {
+        const QString ordner = firma().dir.filePath("Notizen");
+        QDir().mkpath(ordner);
+        const QByteArray firmendatei = QFile::encodeName(firma().pfad);
+        if (::chown(firmendatei.constData(), 0, bench::kGruppenId) != 0 || ::chmod(firmendatei.constData(), 0640) != 0)
+            return QList<SicherungsDatei>{};
+        ::chmod(QFile::encodeName(firma().dir.path()).constData(), 0755);
+        for (int i = 0; i < kWeitere; ++i) {
+            QFile f(ordner + QStringLiteral("/NOTIZ%1.TXT").arg(i));
+            if (!f.open(QIODevice::WriteOnly)) return QList<SicherungsDatei>{};
+            f.write(QByteArray("Notiz ") + QByteArray::number(i) + QByteArray(2048, 'n'));
+            f.close();
+            ::chown(QFile::encodeName(f.fileName()).constData(), 0, bench::kGruppenId);
+            ::chmod(QFile::encodeName(f.fileName()).constData(), i % 2 ? 0640 : 0644);
+        }
+        return SicherungsDateienSammeln(DateiMaskenZerlegen(firma().pfad + ';' + ordner + "/*.TXT"));
+    }();
+    return dateien;
+}
+
+// `mitRegel`: the backup as the program takes it; else the same copy of the company
+// file, the same archive and its reading back, no file judged.
+void TausendDateienSichern(benchmark::State& state, bool mitRegel) {
+    firma();
+    if (!bench::OhneGruppe().isEmpty()) {
+        state.SkipWithError(bench::OhneGruppe().toStdString().c_str());
+        return;
+    }
+    if (TausendDateien().size() != kWeitere + 1) {
+        state.SkipWithError("the files could not be set up");
+        return;
+    }
+    const QString archiv = firma().dir.filePath("Tausend.zip");
+    schrittMessen(state, [&] {
+        zip::ZipStatus status;
+        if (mitRegel) {
+            status = SicherungSchreiben(archiv, TausendDateien(), firma().pfad);
+        } else {
+            const Kopienordner kopien;
+            const QString kopie = kopien.filePath("ZARFIN.MDB");
+            DatenbankKopieren(firma().pfad, kopie, true);
+            QList<zip::ZipSource> quellen;
+            for (const SicherungsDatei& d : TausendDateien())
+                quellen.append({d.pfad == firma().pfad ? kopie : d.pfad, d.eintrag});
+            status = zip::createZip(archiv, quellen, firma().pfad, 0644);
+            if (status.ok()) status = zip::testArchive(archiv);
+        }
+        if (!status.ok()) state.SkipWithError(qPrintable(status.message));
+    });
+    QFile::remove(archiv);
+}
+
+void TausendDateienOhneRegel(benchmark::State& state) { TausendDateienSichern(state, false); }
+void TausendDateienMitRegel(benchmark::State& state) { TausendDateienSichern(state, true); }
+BENCHMARK(TausendDateienOhneRegel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(TausendDateienMitRegel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
 } // namespace
 
-int main(int argc, char** argv) { return bench::Benchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    // The namespace is the calling thread's: before anything starts another.
+    QTemporaryDir benutzer;
+    bench::GruppeEinrichten(benutzer.path());
+    return bench::Benchmarks(argc, argv);
+}

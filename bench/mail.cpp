@@ -7,8 +7,7 @@
 // users may change the company file, with and without the rule that each of them
 // must be able to read each attachment (target: within 1.05), and the mail's peak
 // memory beside the attachments' size. The 4,000 users live in copies of the user
-// database mounted over /etc/passwd and /etc/group in a mount namespace of the
-// benchmark's own (root only): the machine's users stay as they are.
+// database mounted over /etc/passwd and /etc/group (support/Benutzergruppe.h).
 #include "core/Ini.h"
 #include "correspondence/EMailKonto.h"
 #include "correspondence/MailSenden.h"
@@ -22,13 +21,12 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "support/Benchfirma.h"
+#include "support/Benutzergruppe.h"
 #include "support/Messen.h"
 #include "support/SmtpEmpfang.h"
 
 #include <QFile>
-#include <sched.h>
 #include <sys/stat.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 
@@ -127,47 +125,8 @@ void TausendEinzelmails(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 
-constexpr int kGruppe = 4000;
-constexpr gid_t kGruppenId = 59999;
 constexpr int kAnhänge = 10;
 constexpr qint64 kAnhangsgröße = qint64(1) << 20;
-
-// Why the 4,000 users are missing; empty where they are there.
-QString& ohneGruppe() {
-    static QString grund = QStringLiteral("not set up");
-    return grund;
-}
-
-// Half of the group by primary group, half by its member list; before any thread starts,
-// for the namespace is the calling thread's.
-void GruppeEinrichten(const QString& ordner) {
-    if (::geteuid() != 0) {
-        ohneGruppe() = QStringLiteral("not root");
-        return;
-    }
-    QFile altPw(QStringLiteral("/etc/passwd")), altGr(QStringLiteral("/etc/group"));
-    if (!altPw.open(QIODevice::ReadOnly) || !altGr.open(QIODevice::ReadOnly)) return;
-    QByteArray pw = altPw.readAll(), gr = altGr.readAll(), mitglieder;
-    for (int i = 0; i < kGruppe; ++i) {
-        const QByteArray name = "zbench" + QByteArray::number(i);
-        const bool primär = i % 2 == 0;
-        pw += name + ":x:" + QByteArray::number(60000 + i) + ":" + QByteArray::number(primär ? kGruppenId : 65534) +
-              "::/nonexistent:/usr/sbin/nologin\n";
-        if (!primär) mitglieder += (mitglieder.isEmpty() ? "" : ",") + name;
-    }
-    gr += "zbench:x:" + QByteArray::number(kGruppenId) + ":" + mitglieder + "\n";
-    for (const auto& [datei, inhalt] : {std::pair{"/passwd", pw}, std::pair{"/group", gr}}) {
-        QFile f(ordner + datei);
-        if (!f.open(QIODevice::WriteOnly) || f.write(inhalt) != inhalt.size()) return;
-    }
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount(QFile::encodeName(ordner + "/passwd").constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
-        ::mount(QFile::encodeName(ordner + "/group").constData(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
-        ohneGruppe() = QStringLiteral("no mount namespace");
-        return;
-    }
-    ohneGruppe().clear();
-}
 
 // The ten files, the articles A0 ... A9 of invoice 1 naming them in Variofeld2, and the
 // company file the group's to change; the files' paths, made once.
@@ -186,7 +145,7 @@ QStringList AnhängeEinrichten(const QTemporaryDir& ablage) {
         pfade << pfad;
     }
     const QByteArray firmendatei = QFile::encodeName(firma().pfad);
-    if (::chown(firmendatei.constData(), 0, kGruppenId) != 0 || ::chmod(firmendatei.constData(), 0660) != 0) return {};
+    if (::chown(firmendatei.constData(), 0, bench::kGruppenId) != 0 || ::chmod(firmendatei.constData(), 0660) != 0) return {};
     ::chmod(QFile::encodeName(ablage.path()).constData(), 0755);
     return pfade;
 }
@@ -201,8 +160,8 @@ const QStringList& Anhänge() {
 // files are named by the mail itself.
 void ZehnAnhänge(benchmark::State& state, bool mitRegel) {
     öffnen();
-    if (!ohneGruppe().isEmpty()) {
-        state.SkipWithError(ohneGruppe().toStdString().c_str());
+    if (!bench::OhneGruppe().isEmpty()) {
+        state.SkipWithError(bench::OhneGruppe().toStdString().c_str());
         return;
     }
     const QStringList& pfade = Anhänge();
@@ -237,8 +196,8 @@ void ZehnAnhänge(benchmark::State& state, bool mitRegel) {
 // The rule alone: the ten files of the invoice's articles, each judged for the 4,000.
 void AnhängePrüfen(benchmark::State& state) {
     öffnen();
-    if (!ohneGruppe().isEmpty()) {
-        state.SkipWithError(ohneGruppe().toStdString().c_str());
+    if (!bench::OhneGruppe().isEmpty()) {
+        state.SkipWithError(bench::OhneGruppe().toStdString().c_str());
         return;
     }
     if (Anhänge().size() != kAnhänge) {
@@ -265,7 +224,7 @@ BENCHMARK(ZehnAnhängeMitRegel)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char** argv) {
     QTemporaryDir benutzer;
-    GruppeEinrichten(benutzer.path());
+    bench::GruppeEinrichten(benutzer.path());
     const int ergebnis = bench::Benchmarks(argc, argv);
     if (HauptDatenbank.isOpen()) DatenbankSchließen();
     return ergebnis;

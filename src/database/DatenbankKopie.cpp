@@ -36,9 +36,18 @@ void verwaisteEntfernen() { system::removeLeftovers(system::Folder(QDir::tempPat
 } // namespace
 
 Kopienordner::Kopienordner() : ordner_((verwaisteEntfernen(), QDir::tempPath() + '/' + kopienPräfix() + "XXXXXX")) {
-    if (ordner_.isValid())
+    // Another backup's sweep may take the new folder before it is locked: then a new one.
+    for (int versuch = 0; versuch < 10 && ordner_.isValid(); ++versuch) {
         sperre_ = ::open(QFile::encodeName(ordner_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (sperre_ >= 0) system::holdWork(sperre_);
+        struct stat gesperrt {}, benannt {};
+        if (sperre_ >= 0 && system::holdWork(sperre_) && ::fstat(sperre_, &gesperrt) == 0 &&
+            ::stat(QFile::encodeName(ordner_.path()).constData(), &benannt) == 0 && gesperrt.st_ino == benannt.st_ino &&
+            gesperrt.st_dev == benannt.st_dev)
+            return;
+        if (sperre_ >= 0) ::close(sperre_);
+        sperre_ = -1;
+        ordner_ = QTemporaryDir(QDir::tempPath() + '/' + kopienPräfix() + "XXXXXX");
+    }
 }
 
 Kopienordner::~Kopienordner() {

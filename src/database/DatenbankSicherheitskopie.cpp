@@ -9,12 +9,18 @@
 #include "platform/jet/JetError.h"
 #include "platform/log/ErrorLog.h"
 #include "platform/system/Folder.h"
+#include "platform/system/Leftovers.h"
+#include "platform/system/NewFile.h"
+#include "platform/system/Permissions.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +30,17 @@ namespace {
 QString mitErsatz(const QString& pfad, const QString& ersatz) {
     QString ergebnis = pfad;
     return ergebnis.replace(".MDB", ersatz, Qt::CaseInsensitive);
+}
+
+// Whether `info` is a file of this user's or of one who may change the database: the
+// only ones whose word its backups are. A colleague who may only read it may still
+// put files there.
+bool vonEinemSchreiber(const struct stat& info, const QString& datenbankPfad) {
+    struct stat datenbank {};
+    const QByteArray pfad = QFile::encodeName(datenbankPfad);
+    return S_ISREG(info.st_mode) &&
+           (info.st_uid == ::geteuid() || (::stat(pfad.constData(), &datenbank) == 0 &&
+                                           system::Permissions(pfad, datenbank).userMay(info.st_uid, ACL_WRITE)));
 }
 
 // Whether `name` in the folder is a backup of the database: a regular file, read
@@ -37,17 +54,35 @@ bool sicherungDerDatenbank(const system::Folder& ordner, const QString& name) {
     return geprüft;
 }
 
+// The names of the database's dated backups, followed by `danach`.
+QRegularExpression sicherungsnamen(const QString& datenbankName, const QString& danach = {}) {
+    QString muster = QRegularExpression::escape(mitErsatz(datenbankName, "\x01"));
+    muster.replace(QRegularExpression::escape("\x01"), "_.{8}\\.BAK");
+    return QRegularExpression(QRegularExpression::anchoredPattern(muster + danach),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+// What this user's backups of any day left when they were killed while packing.
+void halbfertigeEntfernen(const system::Folder& ordner) {
+    const QRegularExpression ausdruck =
+        sicherungsnamen(QFileInfo(DatenbankPfad).fileName(), "\\." + QRegularExpression::escape(zip::kWriting) + "\\..*");
+    for (const QString& name : QDir(ordner.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (ausdruck.match(name).hasMatch()) system::removeLeftovers(ordner, name);
+}
+
 } // namespace
 
-QStringList SicherungenImOrdner(const QString& datenbankPfad) {
+QStringList SicherungenImOrdner(const QString& datenbankPfad, QStringList* fremde) {
     const QFileInfo info(datenbankPfad);
-    QString muster = QRegularExpression::escape(mitErsatz(info.fileName(), "\x01"));
-    muster.replace(QRegularExpression::escape("\x01"), "_.{8}\\.BAK");
-    const QRegularExpression ausdruck(QRegularExpression::anchoredPattern(muster),
-                                      QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression ausdruck = sicherungsnamen(info.fileName());
+    const system::Folder ordner(info.absolutePath());
     QStringList treffer;
-    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden))
-        if (ausdruck.match(name).hasMatch()) treffer << name;
+    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!ausdruck.match(name).hasMatch()) continue;
+        struct stat datei {};
+        if (ordner.stat(name, &datei) && vonEinemSchreiber(datei, datenbankPfad)) treffer << name;
+        else if (fremde) *fremde << ordner.filePath(name) + ": " + ordner.describe(name);
+    }
     return treffer;
 }
 
@@ -96,6 +131,53 @@ int SicherungPrüfen(const QString& datenbankPfad, const QString& archivPfad) {
     return int(zip::testArchive(archivPfad).code);
 }
 
+QString HaltedateiPfad(const QString& datenbankPfad, const QDate& heute) {
+    const QString stamm = datenbankPfad.chopped(QStringLiteral(".MDB").size()) + "_" + heute.toString("yyyyMMdd");
+    QString pfad = stamm + ".SIK";
+    struct stat info {};
+    for (int n = 2; ::lstat(QFile::encodeName(pfad).constData(), &info) == 0; ++n)
+        pfad = stamm + "_" + QString::number(n) + ".SIK";
+    return pfad;
+}
+
+QString Aufbewahren(const QString& datenbankPfad, const QDate& heute, QString* grund) {
+    QString name;
+    const system::Folder ordner = system::Folder::of(datenbankPfad, &name);
+    if (!ordner.isOpen()) {
+        *grund = ordner.errorString();
+        return {};
+    }
+    // A name another user takes between the look and the link: the next one.
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        const QString halte = HaltedateiPfad(datenbankPfad, heute);
+        if (::linkat(ordner.handle(), QFile::encodeName(name).constData(), ordner.handle(),
+                     QFile::encodeName(QFileInfo(halte).fileName()).constData(), 0) == 0)
+            return halte;
+        if (errno != EEXIST) break;
+    }
+    *grund = QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+QString NeuesteHaltedatei(const QString& datenbankPfad) {
+    const QFileInfo datenbank(datenbankPfad);
+    if (!datenbankPfad.endsWith(".MDB", Qt::CaseInsensitive)) return {};
+    // The names HaltedateiPfad() gives: the day, then the number of the day's keep file.
+    const QRegularExpression name(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(datenbank.completeBaseName()) + "_(\\d{8})(?:_(\\d+))?\\.SIK"));
+    QString neueste;
+    std::pair<QString, int> stand;
+    for (const QString& halte : datenbank.dir().entryList(QDir::Files)) {
+        const QRegularExpressionMatch treffer = name.match(halte);
+        if (!treffer.hasMatch()) continue;
+        const std::pair<QString, int> dieser{treffer.captured(1), treffer.captured(2).isEmpty() ? 1 : treffer.captured(2).toInt()};
+        if (!neueste.isEmpty() && dieser < stand) continue;
+        stand = dieser;
+        neueste = datenbank.dir().filePath(halte);
+    }
+    return neueste;
+}
+
 void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer) {
     const QString archiv = SicherungsPfad(DatenbankPfad, heute);
     // A path without ".MDB" names the database itself as its backup: none is taken.
@@ -106,16 +188,20 @@ void DatenbankSicherheitskopie(const QDate& heute, const SicherungPacker& packer
     // else under its name (another user's file or link) is neither taken for it nor
     // written through.
     if (struct stat info {}; ordner.stat(name, &info)) {
-        const bool datei = S_ISREG(info.st_mode);
-        if (datei && sicherungDerDatenbank(ordner, name)) return;
+        const bool datei = S_ISREG(info.st_mode), vomSchreiber = vonEinemSchreiber(info, DatenbankPfad);
+        if (vomSchreiber && sicherungDerDatenbank(ordner, name)) return;
         const QString steht = ordner.describe(name);
         errorlog::record(QStringLiteral("DatenbankSicherheitskopie"), 0, archiv + ": " + steht);
         dialogs::message("Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da unter "
                          "ihrem Namen bereits " + steht + " steht" +
-                         (datei ? ", die keine Sicherheitskopie dieser Datenbank ist" : "") + ":\n\n" + archiv);
+                         (!datei         ? QString()
+                          : vomSchreiber ? QStringLiteral(", die keine Sicherheitskopie dieser Datenbank ist")
+                                         : QStringLiteral(", deren Eigentümer die Datenbank nicht ändern darf")) +
+                         ":\n\n" + archiv);
         return;
     }
 
+    halbfertigeEntfernen(ordner);
     QString grund;
     int fehler = packer(DatenbankPfad, archiv, &grund);
     if (fehler == 0) fehler = SicherungPrüfen(DatenbankPfad, archiv);

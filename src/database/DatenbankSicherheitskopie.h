@@ -18,8 +18,10 @@ using SicherungPacker = std::function<int(const QString& datenbankPfad, const QS
 QString SicherungsPfad(const QString& datenbankPfad, const QDate& datum);
 
 // The names of the files in the database's folder that look like its dated
-// backups ("<name>_????????.BAK", without regard to case).
-QStringList SicherungenImOrdner(const QString& datenbankPfad);
+// backups ("<name>_????????.BAK", without regard to case) and are files of a user who
+// may change the database. The others, which a colleague who may only read it may
+// have put there, go to *fremde, each with its path and what it is (its owner).
+QStringList SicherungenImOrdner(const QString& datenbankPfad, QStringList* fremde = nullptr);
 
 // Of the given file names in the database's folder, those whose dated backup
 // lies before the cut-off day (today minus tage); none when tage <= 0.
@@ -33,7 +35,22 @@ int SicherungPacken(const QString& datenbankPfad, const QString& archivPfad, QSt
 // whole; else the zip error number.
 int SicherungPrüfen(const QString& datenbankPfad, const QString& archivPfad);
 
-// Takes today's backup unless it exists and checks it. A packing or check error
+// The database path with its ".MDB" replaced by "_yyyymmdd.SIK", or, when anything
+// stands under that name (a dangling link too), by "_yyyymmdd_2.SIK", "_yyyymmdd_3.SIK"
+// and so on.
+QString HaltedateiPfad(const QString& datenbankPfad, const QDate& heute);
+
+// Gives the database file a second name, the next free keep file name: its own name
+// can then take a new file in one step and always leads to a whole database. The
+// keep file's path, or empty with the system's reason in *grund.
+QString Aufbewahren(const QString& datenbankPfad, const QDate& heute, QString* grund);
+
+// The newest keep file of the database (by its day and number), or empty: the
+// former database of a restore that was stopped before the restored one took its name.
+QString NeuesteHaltedatei(const QString& datenbankPfad);
+
+// Takes today's backup unless it exists, is a file of a user who may change the
+// database and checks it; anything else under its name is told, and no backup taken. A packing or check error
 // is reported and logged, the faulty archive removed and the older backups kept;
 // after a good backup the ones older than SicherungsTage days are removed.
 void DatenbankSicherheitskopie(const QDate& heute = QDate::currentDate(),

@@ -287,9 +287,13 @@ void DatenbankÖffnen(bool interaktiv) {
     schließenOhneStempel();
 
     if (DatenbankPfad.isEmpty() || !QFileInfo(DatenbankPfad).isFile()) {
+        // A restore stopped before the restored file took its name has kept the former one.
+        const QString halte = NeuesteHaltedatei(DatenbankPfad);
         dialogs::message("Die zuletzt benutzte Datenbank\n\n" + DatenbankPfad +
                          "\n\nist nicht vorhanden bzw. verfügbar! Bitte anschließend eine vorhandene Datenbank "
-                         "auswählen.");
+                         "auswählen." +
+                         (halte.isEmpty() ? QString()
+                                          : "\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" + halte));
         DatenbankPfad = dialogs::current()
                             .openFile("Zarfin-Datenbank öffnen", ProgrammOrdner, QString())
                             .value_or(QString());

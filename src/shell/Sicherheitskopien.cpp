@@ -10,7 +10,9 @@
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Workspace.h"
+#include "platform/log/ErrorLog.h"
 #include "platform/system/FileAccess.h"
+#include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 #include "platform/zip/Zip.h"
 #include "shell/Dateioperationen.h"
@@ -34,13 +36,13 @@ QString datumText(const QDate& datum) {
 // the access of the former one in `haltedatei`. Empty when done, else the message.
 QString kopieZurücklegen(const QString& quelle, const QString& pfad, const QString& haltedatei) {
     const QString kopfzeile = QStringLiteral("Fehler beim Umkopieren der alten Sicherheitskopie(.BAK)");
-    system::NewFile neu(DateisystemPfad(pfad));
+    system::NewFile neu(DateisystemPfad(pfad), zip::kExtracting);
     QString grund;
     int fehler = neu.handle() < 0 ? neu.systemError() : system::copyBytes(DateisystemPfad(quelle), neu.handle(), &grund);
     if (fehler == 0)
         if (const QString schaden = jet::DBEngine::CheckCopy(neu); !schaden.isEmpty())
             return kopfzeile + "\r\r" + quelle + "\r\r" + schaden;
-    if (fehler == 0 && neu.putInPlace(DateisystemPfad(haltedatei), false)) return {};
+    if (fehler == 0 && neu.putInPlace(DateisystemPfad(haltedatei))) return {};
     if (fehler == 0 || neu.handle() < 0) {
         fehler = neu.systemError();
         grund = neu.errorString();
@@ -52,12 +54,12 @@ QString kopieZurücklegen(const QString& quelle, const QString& pfad, const QStr
 
 } // namespace
 
-grid::DatenArray SicherheitskopienListe(const QString& datenbankPfad) {
+grid::DatenArray SicherheitskopienListe(const QString& datenbankPfad, QStringList* fremde) {
     grid::DatenArray liste(1, 0, 1, 2);
     liste.setColumnType(1, grid::DatenArray::Text);
     liste.setColumnType(2, grid::DatenArray::Datum);
     if (!datenbankPfad.endsWith(kEndung, Qt::CaseInsensitive)) return liste;
-    for (const QString& name : SicherungenImOrdner(DateisystemPfad(datenbankPfad))) {
+    for (const QString& name : SicherungenImOrdner(DateisystemPfad(datenbankPfad), fremde)) {
         // The last twelve characters read yyyymmdd.BAK.
         const QString stelle = name.right(12);
         const QDate datum(stelle.mid(0, 4).toInt(), stelle.mid(4, 2).toInt(), stelle.mid(6, 2).toInt());
@@ -72,14 +74,6 @@ grid::DatenArray SicherheitskopienListe(const QString& datenbankPfad) {
 
 QString SicherheitskopieText(const QString& datei, const QDate& datum) {
     return "Kopie vom: " + datumText(datum) + ", Datei: " + datei;
-}
-
-QString HaltedateiPfad(const QString& datenbankPfad, const QDate& heute) {
-    const QString stamm = datenbankPfad.chopped(kEndung.size()) + "_" + heute.toString("yyyyMMdd");
-    QString pfad = stamm + ".SIK";
-    for (int n = 2; QFileInfo::exists(DateisystemPfad(pfad)); ++n)
-        pfad = stamm + "_" + QString::number(n) + ".SIK";
-    return pfad;
 }
 
 Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& datum, const QDate& heute) {
@@ -97,14 +91,13 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
         return Rücksicherung::Abgebrochen;
 
     const QString quelle = OrdnerVonPfad(pfad) + datei;
-    const QString haltedatei = HaltedateiPfad(pfad, heute);
     DatenbankSchließen();
-    // A failed close has been shown; the file must not be moved from under an open database.
+    // A failed close has been shown; the file must not be replaced under an open database.
     if (HauptDatenbank.isOpen()) return Rücksicherung::Fehlgeschlagen;
 
-    // The file system lets another workstation go on with a moved file under its
-    // new name, so the move alone would not tell; the claim also keeps every other
-    // session out until the backup lies in the database's place.
+    // The file system lets another workstation go on with a replaced file, so the
+    // replacing alone would not tell; the claim also keeps every other session out
+    // until the backup lies in the database's place.
     std::optional<jet::FileClaim> anspruch;
     std::optional<Dateifehler> fehler;
     try {
@@ -116,11 +109,14 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
     if (!fehler)
         if (QString journal = jet::DBEngine::UnfinishedJournal(DateisystemPfad(pfad)); !journal.isEmpty())
             fehler = Dateifehler{70, journal};
-    // After a failed copy the former database already lies in a keep file and
-    // nothing is left to move aside. Its owner's access goes to the restored file.
-    if (!fehler && QFileInfo::exists(DateisystemPfad(pfad))) {
+    // The former database keeps a second name; the backup then takes its place in one
+    // step, so that the name leads to a whole database whenever the program is stopped.
+    QString haltedatei;
+    if (!fehler) {
         system::setCompanyFile(DateisystemPfad(pfad));
-        fehler = DateiUmbenennen(pfad, haltedatei);
+        QString grund;
+        haltedatei = Aufbewahren(DateisystemPfad(pfad), heute, &grund);
+        if (haltedatei.isEmpty()) fehler = Dateifehler{75, grund};
     }
     if (fehler) {
         anspruch.reset();
@@ -144,13 +140,13 @@ Rücksicherung SicherheitskopieZurücksetzen(const QString& datei, const QDate& 
                      QString::number(int(entpackt.code)) + "\r\r" + entpackt.message;
     }
     if (!verweigert.isEmpty()) {
-        // Nothing took the database's place: it goes back to its own.
-        const bool zurück = !DateiUmbenennen(haltedatei, pfad);
-        dialogs::message(verweigert + (zurück ? QStringLiteral("\r\rDie Datenbank bleibt, wie sie war.")
-                                              : "\r\rDie bisherige Datenbank liegt unter:\r\r" + haltedatei),
-                         dialogs::Icon::None);
+        // Nothing took the database's place: its second name goes.
+        QString grund;
+        if (system::removeName(DateisystemPfad(haltedatei), &grund) != 0)
+            errorlog::record(QStringLiteral("SicherheitskopieZurücksetzen"), 0, grund);
+        dialogs::message(verweigert + QStringLiteral("\r\rDie Datenbank bleibt, wie sie war."), dialogs::Icon::None);
         anspruch.reset();
-        if (zurück) DatenbankÖffnen(true);
+        DatenbankÖffnen(true);
         return Rücksicherung::Fehlgeschlagen;
     }
     anspruch.reset();

@@ -64,13 +64,35 @@ QString dateiSchlüssel(const QString& pfad) {
     return echt.isEmpty() ? info.absoluteFilePath() : echt;
 }
 
-// Why not each who may read the company file, and so its archive, may read the
-// file at `pfad` itself (German, naming him); empty where each may.
+// Whether both names lead to one file.
+bool dieselbeDatei(const QString& eins, const QString& zwei) {
+    struct stat a {}, b {};
+    return ::lstat(QFile::encodeName(eins).constData(), &a) == 0 && ::lstat(QFile::encodeName(zwei).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Why the restore leaves the file at `pfad` as it is (German, naming it): another
+// user's file is never written over, nor anything but a file, nor a file the user may
+// not replace. Empty where it may be restored.
+QString nichtZuErsetzen(const QString& pfad) {
+    QString name;
+    const system::Folder ordner = system::Folder::of(pfad, &name);
+    struct stat info {};
+    // A missing folder is made by the restore; one that cannot be is told by it.
+    if (!ordner.isOpen() || !ordner.stat(name, &info)) return {};
+    if (!S_ISREG(info.st_mode)) return pfad + ": unter dem Namen steht " + ordner.describe(name) + u'.';
+    if (info.st_uid != ::geteuid())
+        return pfad + ": die Datei eines anderen Benutzers wird nicht überschrieben; es ist " + ordner.describe(name) + u'.';
+    return ordner.whyNotReplaced(name);
+}
+
+// Why not each who may read the company file, and so its archive, may reach and read
+// the file at `pfad` (German, naming him); empty where each may.
 QString enger(system::SharedReaders& leser, const QString& pfad) {
     QString verweigert;
     const int fd = system::openToRead(pfad, &verweigert);
     if (fd < 0) return verweigert.isEmpty() ? pfad + ": " + system::describeName(pfad) : verweigert;
-    const QString warum = leser.whyNotItself(fd, pfad);
+    const QString warum = leser.whyNot(fd, pfad);
     ::close(fd);
     return warum;
 }
@@ -113,6 +135,7 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
     system::SharedReaders leser(DateisystemPfad(datenbank), QStringLiteral("die Firmendatei"), ACL_READ);
     // A file the user may not read stays out, named with its owner: the rest is backed up.
     QList<SicherungsDatei> dateien;
+    QHash<QString, std::pair<dev_t, ino_t>> identität; // each file as it was judged
     for (const SicherungsDatei& d : alle) {
         QString verweigert;
         const int fd = system::openToRead(d.pfad, &verweigert);
@@ -120,9 +143,12 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
             b.ausgelassen.append(verweigert.isEmpty() ? d.pfad + ": " + system::describeName(d.pfad) : verweigert);
             continue;
         }
-        if (const QString warum = leser.whyNotItself(fd, d.pfad); !warum.isEmpty()) b.nurFürSie.append(warum);
+        if (const QString warum = leser.whyNot(fd, d.pfad); !warum.isEmpty()) b.nurFürSie.append(warum);
+        struct stat info {};
+        ::fstat(fd, &info);
         ::close(fd);
         dateien.append(d);
+        identität.insert(d.pfad, {info.st_dev, info.st_ino});
     }
     const Kopienordner ordner;
     if (!ordner.isValid())
@@ -167,9 +193,10 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
         }
     }
     QList<zip::ZipSource> quellen;
-    for (const SicherungsDatei& d : dateien) {
+    for (const SicherungsDatei& d : std::as_const(dateien)) {
         const QString kopie = kopien.take(dateiSchlüssel(d.pfad));
-        quellen.append({kopie.isEmpty() ? d.pfad : kopie, d.eintrag});
+        const auto [gerät, inode] = kopie.isEmpty() ? identität.value(d.pfad) : std::pair<dev_t, ino_t>{};
+        quellen.append({kopie.isEmpty() ? d.pfad : kopie, d.eintrag, gerät, inode});
     }
     // An attached file that no mask names goes along beside them; a restore leaves it out.
     QSet<QString> namen;
@@ -183,9 +210,24 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
         quellen.append({kopie, name});
     }
     // Only its maker writes the archive; where a file in it is narrower, only he reads it.
-    const zip::ZipStatus status =
-        zip::createZip(DateisystemPfad(archiv), quellen, DateisystemPfad(datenbank), b.nurFürSie.isEmpty() ? 0644 : 0600);
-    if (status.ok()) b.gesichert = int(quellen.size());
+    // A file that another user exchanged since it was judged stays out, named, as one
+    // the user may not read: the archive is written anew without it.
+    const QString ziel = DateisystemPfad(archiv);
+    zip::ZipStatus status;
+    for (;;) {
+        status = zip::createZip(ziel, quellen, DateisystemPfad(datenbank), b.nurFürSie.isEmpty() ? 0644 : 0600);
+        if (status.ok() || status.source < 0 || quellen[status.source].inode == 0) break;
+        b.ausgelassen.append(status.message);
+        quellen.removeAt(status.source);
+    }
+    if (!status.ok()) return status;
+    // A backup is made only where it reads back whole.
+    if (zip::ZipStatus gelesen = zip::testArchive(ziel); !gelesen.ok()) {
+        QString grund;
+        if (system::removeName(ziel, &grund) != 0) errorlog::record(QStringLiteral("Datensicherung"), 0, grund);
+        return gelesen;
+    }
+    b.gesichert = int(quellen.size());
     return status;
 }
 
@@ -206,12 +248,25 @@ zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske
     return {};
 }
 
-zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
-                                      QStringList* aufbewahrt) {
+zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& alle,
+                                      const QString& datenbank, RücksicherungsBericht* bericht) {
+    RücksicherungsBericht eigener;
+    RücksicherungsBericht& b = bericht ? *bericht : eigener;
+    b = {};
+    const QString firma = datenbank.isEmpty() ? QString() : dateiSchlüssel(DateisystemPfad(datenbank));
+    QList<SicherungsDatei> dateien;
+    for (const SicherungsDatei& d : alle) {
+        const QString warum = dateiSchlüssel(d.pfad) == firma ? QString() : nichtZuErsetzen(d.pfad);
+        if (warum.isEmpty()) dateien.append(d);
+        else b.ausgelassen.append(warum);
+    }
+    if (dateien.isEmpty())
+        return {zip::ZipCode::ReadOnly, "Keine der Dateien des Archivs darf ersetzt werden:\r\r" +
+                                            b.ausgelassen.join("\r") + "\r\rEs wurde keine Datei verändert."};
     // A database another workstation has open must not be replaced under it; the
     // claims keep every session out until all files are back.
     std::list<jet::FileClaim> ansprüche;
-    for (const SicherungsDatei& d : dateien) {
+    for (const SicherungsDatei& d : std::as_const(dateien)) {
         if (!d.pfad.endsWith(".MDB", Qt::CaseInsensitive)) continue;
         try {
             ansprüche.emplace_back(d.pfad);
@@ -219,52 +274,64 @@ zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<Sicher
             return {zip::ZipCode::WriteFailed, belegt.description() + "\r\rEs wurde keine Datei verändert."};
         }
     }
-    // A database the restore replaces stays under a second name of its own: the
-    // restored one may yet fail to open.
-    QStringList behalten;
+    // A database the restore replaces keeps a second name of its own: the restored
+    // one may yet fail to open.
+    QList<std::pair<QString, QString>> behalten; // the database, its keep file
     const auto zurücknehmen = [&] {
-        for (const QString& halte : std::as_const(behalten)) {
-            QString grund;
-            if (system::removeName(halte, &grund) != 0) errorlog::record(QStringLiteral("Datenrücksicherung"), 0, grund);
+        QStringList bleiben;
+        for (const auto& [pfad, halte] : std::as_const(behalten)) {
+            // Once a restored file took its place, the keep file holds the only copy of today's data.
+            if (dieselbeDatei(pfad, halte)) {
+                QString grund;
+                if (system::removeName(halte, &grund) != 0) errorlog::record(QStringLiteral("Datenrücksicherung"), 0, grund);
+            } else {
+                bleiben << halte;
+            }
         }
+        return bleiben.isEmpty() ? QString()
+                                 : "\r\rDie bisherigen Datenbanken liegen unter:\r\r" + bleiben.join("\r");
     };
-    for (const SicherungsDatei& d : dateien) {
+    for (const SicherungsDatei& d : std::as_const(dateien)) {
         if (!d.pfad.endsWith(".MDB", Qt::CaseInsensitive)) continue;
-        QString name;
-        const system::Folder ordner = system::Folder::of(d.pfad, &name);
         struct stat info {};
-        if (!ordner.isOpen() || !ordner.stat(name, &info) || !S_ISREG(info.st_mode)) continue;
-        const QString halte = HaltedateiPfad(d.pfad, QDate::currentDate());
-        if (::linkat(ordner.handle(), QFile::encodeName(name).constData(), ordner.handle(),
-                     QFile::encodeName(QFileInfo(halte).fileName()).constData(), 0) != 0) {
-            const QString grund = QString::fromLocal8Bit(std::strerror(errno));
+        if (::lstat(QFile::encodeName(d.pfad).constData(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        QString grund;
+        const QString halte = Aufbewahren(d.pfad, QDate::currentDate(), &grund);
+        if (halte.isEmpty()) {
             zurücknehmen();
             return {zip::ZipCode::WriteFailed,
                     QStringLiteral("Die bisherige Datenbank %1 kann nicht unter %2 aufbewahrt werden (%3).\r\r"
                                    "Es wurde keine Datei verändert.")
-                        .arg(d.pfad, halte, grund)};
+                        .arg(d.pfad, HaltedateiPfad(d.pfad, QDate::currentDate()), grund)};
         }
-        behalten.append(halte);
+        behalten.append({d.pfad, halte});
     }
     // The extraction makes the folders and opens each once: one that another user
     // exchanges meanwhile takes no file anywhere else.
     QList<zip::ZipTarget> ziele;
-    for (const SicherungsDatei& d : dateien)
+    for (const SicherungsDatei& d : std::as_const(dateien))
         ziele.append({d.eintrag, d.pfad});
-    const zip::ZipStatus status =
+    zip::ZipStatus status =
         zip::extractFiles(DateisystemPfad(archiv), ziele, [](const zip::ZipTarget& ziel, const system::NewFile& datei) {
             const QString schaden = RückgesicherteDateiPrüfen(ziel, datei);
             return schaden.isEmpty() ? schaden : schaden + "\r\rEs wurde keine Datei verändert.";
         });
-    if (!status.ok()) zurücknehmen();
-    else if (aufbewahrt) *aufbewahrt = behalten;
+    if (!status.ok()) {
+        status.message += zurücknehmen();
+        return status;
+    }
+    b.zurückgesichert = int(dateien.size());
+    for (const auto& [pfad, halte] : std::as_const(behalten)) b.aufbewahrt << halte;
     return status;
 }
 
 QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei) {
     // An archive from the time the company file was packed byte by byte may hold a torn one.
     if (!ziel.file.endsWith(".MDB", Qt::CaseInsensitive)) return {};
-    return jet::DBEngine::CheckCopy(datei);
+    // Tables every company database has held since the first template: a database of
+    // another program, or an empty one, is no company.
+    static const QStringList firmentabellen{"Kunden", "Artikel", "Vorgang", "RechnungsBuch", "Formulartexte"};
+    return jet::DBEngine::CheckCopy(datei, firmentabellen);
 }
 
 } // namespace zarfin

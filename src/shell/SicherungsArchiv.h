@@ -42,8 +42,10 @@ struct SicherungsBericht {
 // Writes the archive, readable by those who may read the company file `datenbank`
 // it holds and writable by its maker alone; an older archive of that name survives a
 // failure. A file the user may not read (a colleague's private file, a link another
-// user put there) is left out, named; where a file is narrower than the company file
-// (not each of its readers may read it), the archive is its maker's alone. A
+// user put there, a file exchanged while it is packed) is left out, named; where a
+// file is narrower than the company file (not each of its readers may reach it
+// through the folders on its way and read it), the archive is its maker's alone.
+// The archive is told as made only once it reads back whole. A
 // database (".MDB") goes in as the engine's copy of one moment (DatenbankKopie.h),
 // never as the bytes a colleague is writing; the company file's with those of the
 // files its attached tables come from, which no mask names go in as
@@ -57,15 +59,26 @@ zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske
                                   QList<SicherungsDatei>& dateien);
 
 // Why a file written from an archive may not take its target's place: a database
-// (".MDB") whose copy fails the engine's integrity check (German, naming it);
-// empty otherwise. The check of every restore (zip::TargetCheck).
+// (".MDB") whose copy fails the engine's integrity check or is no company database
+// (another program's, an empty one) (German, naming it); empty otherwise. The check
+// of every restore (zip::TargetCheck).
 QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei);
 
-// Puts the listed files back; a damaged archive, a database among them that
-// another session has open or whose copy in the archive is no whole database
-// (RückgesicherteDateiPrüfen()), changes none of them. A database it replaces is
-// kept under a keep file name (HaltedateiPfad()), listed in *aufbewahrt.
+// What a restore did beyond putting the files back: each text names a file (German).
+struct RücksicherungsBericht {
+    int zurückgesichert = 0;
+    QStringList aufbewahrt;  // the keep files of the databases it replaced
+    QStringList ausgelassen; // files the user may not replace, left as they are, with why
+};
+
+// Puts the listed files back, all of them or none: a damaged archive, a database
+// among them that another session has open or whose copy in the archive is no whole
+// database (RückgesicherteDateiPrüfen()), a file that cannot be replaced, changes
+// none of them. A file another user owns, or one the user may not replace, is left
+// out and named, never written over; the company file `datenbank` alone is restored
+// whoever owns it. A database it replaces keeps a keep file name (Aufbewahren()),
+// which stays once its place was taken, named in the message of a later failure.
 zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
-                                      QStringList* aufbewahrt = nullptr);
+                                      const QString& datenbank, RücksicherungsBericht* bericht = nullptr);
 
 } // namespace zarfin

@@ -1,5 +1,6 @@
 #include "database/DatenbankSicherheitskopie.h"
 
+#include "database/DatenbankKopie.h"
 #include "database/DatenbankZustand.h"
 #include "database/Vorlage.h"
 #include "platform/zip/Zip.h"
@@ -7,13 +8,19 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Umgebungswert.h"
+#include "support/Unixbenutzer.h"
 #include "support/VollerDatenträger.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+#include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace zarfin;
 
@@ -136,10 +143,81 @@ TEST_F(Sicherung, AFullDiskIsToldByItsFolder) {
               QStringList{});
 }
 
+// What dated backups of other days left when they were killed while packing goes at
+// the next backup; a file of that kind that a living backup locks stays.
+TEST_F(Sicherung, WhatKilledBackupsOfAnyDayLeftGoesAtTheNext) {
+    dir.write("Firma_20240129.BAK.Archiv-in-Arbeit.k1Ll3d", "halb");
+    dir.write("Firma_20240130.BAK.Archiv-in-Arbeit.k2Ll3d", "halb");
+    QFile lebt(dir.write("Firma_20240130.BAK.Archiv-in-Arbeit.l3bt00", "in Arbeit"));
+    ASSERT_TRUE(lebt.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(lebt.handle(), LOCK_EX | LOCK_NB), 0);
+    DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
+    EXPECT_EQ(dateien(), (QStringList{"Firma.mdb", "Firma_20240130.BAK.Archiv-in-Arbeit.l3bt00", "Firma_20240131.BAK"}));
+}
+
 TEST_F(Sicherung, PathWithoutMdbTakesNoBackup) {
     DatenbankPfad = dir.write("Firma.dat", "x");
     dir.write("Firma_20001231.BAK", "alt");
     DatenbankSicherheitskopie(QDate(2024, 1, 31), packer());
     EXPECT_EQ(gepackt, 0);
     EXPECT_TRUE(QFile::exists(dir.file("Firma_20001231.BAK")));
+}
+
+// b, who may only read the company file, zips a changed copy of it under the names of
+// a's dated backups of today and tomorrow (real Unix users): a's opening takes neither
+// for today's backup and names b's file; neither is listed among the backups.
+TEST(Sicherheitskopien, AReadersFilesUnderBackupNamesAreNeitherTakenNorListed) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 03770);
+    const QString firma = ordner->datei("FIRMA.MDB");
+    database::VorlageSchreiben(firma);
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0640);
+    const QDate heute = QDate::currentDate();
+    QStringList geplant;
+    for (const QDate& tag : {heute, heute.addDays(1)}) {
+        geplant << SicherungsPfad(firma, tag);
+        ASSERT_TRUE(zip::createZip(geplant.last(), firma, "FIRMA.MDB").ok());
+        test::Zuweisen(geplant.last(), benutzer->b.uid, benutzer->team, 0644);
+    }
+    DatenbankPfad = firma;
+    test::ScriptedDialogsScope dialoge;
+    test::ErwarteteFehlerprotokollEinträge(1);
+    QStringList fremde;
+    QStringList eigene;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        DatenbankSicherheitskopie(heute);
+        eigene = SicherungenImOrdner(firma, &fremde);
+    }
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    const QString text = dialoge->shown()[0].text;
+    EXPECT_TRUE(text.contains("(Eigentümer „" + benutzer->b.name + "“") &&
+                text.contains(", deren Eigentümer die Datenbank nicht ändern darf:\n\n" + geplant[0]))
+        << text.toStdString();
+    EXPECT_TRUE(eigene.isEmpty());
+    ASSERT_EQ(fremde.size(), 2);
+    EXPECT_TRUE(fremde[0].startsWith(geplant[0] + ": eine Datei (Eigentümer „" + benutzer->b.name + "“"))
+        << fremde[0].toStdString();
+    DatenbankPfad.clear();
+}
+
+// Backups of one user started together, again and again: neither one's sweep of the
+// copies' folders that killed backups left takes the folder the other is making.
+TEST(Kopienordner, BackupsStartedTogetherKeepTheirFolders) {
+    test::TempDir dir;
+    const test::Temporärordner eigenerTemp(dir.path());
+    std::atomic<int> verloren{0};
+    const auto sichern = [&] {
+        for (int i = 0; i < 500; ++i) {
+            const Kopienordner ordner;
+            if (!ordner.isValid() || !QDir().mkdir(ordner.filePath("1"))) ++verloren;
+        }
+    };
+    std::vector<std::thread> sicherungen;
+    for (int i = 0; i < 6; ++i) sicherungen.emplace_back(sichern);
+    for (std::thread& sicherung : sicherungen) sicherung.join();
+    EXPECT_EQ(verloren, 0);
 }

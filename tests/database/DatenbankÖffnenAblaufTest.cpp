@@ -129,6 +129,20 @@ TEST_F(Öffnen, MissingFileAsksForAnotherAndCancelLeavesNoneOpen) {
     EXPECT_EQ(status[0].datenbankTipp, "Aktive Zarfin-Datenbank (Wechsel per Mausklick): <nicht zugewiesen>");
 }
 
+// A restore stopped before the restored file took the company file's name: the start
+// names the newest keep file, which holds the data.
+TEST_F(Öffnen, AMissingFileBesideKeepFilesNamesTheNewest) {
+    DatenbankPfad = dir.file("WEG.MDB");
+    for (const char* älter : {"WEG_20261216_9.SIK", "WEG_20261217.SIK", "WEG_20261217_2.SIK"}) dir.write(älter, "älter");
+    const QString neueste = dir.write("WEG_20261217_10.SIK", "neuer");
+    dialoge->answerText(std::nullopt);
+    DatenbankÖffnen(false);
+    ASSERT_GE(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("auswählen.\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" +
+                                                  neueste))
+        << dialoge->shown()[0].text.toStdString();
+}
+
 TEST_F(Öffnen, MissingFileThenChosenFileOpens) {
     DatenbankPfad = dir.file("WEG.MDB");
     dialoge->answerText(pfad);

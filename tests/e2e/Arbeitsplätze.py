@@ -12,7 +12,8 @@ nothing, and "Abbruch" leaves no document behind unsaid; the disk mounted
 read-only is named so when the company file opens. A third workstation starts
 past another user's sparse ZARFIN.INI of 100 GB and a file under its old one-run
 lock's name, and says so when a layout or the settings cannot be saved. Closing
-during an edit asks.
+during an edit asks. A restore beside a colleague's database brings the company
+file back and names his file.
 
     /usr/bin/python3 Arbeitsplätze.py BUILD/src/app
 """
@@ -187,6 +188,69 @@ def sicherung_beim_speichern(a, arbeit):
         db.execute("DELETE FROM Filtervorlagen WHERE Tabelle = 'Kollege'")
 
 
+def zurücksichern_aus_dem_menü(archiv):
+    """Datei › Datenrücksicherung of `archiv`, "Zurücksichern" and "Ja": the restore
+    window and the restore's message, dismissed."""
+    gui.click_menu("Datei", "Datenrücksicherung")
+    gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datenrücksicherung: Archiv wählen"],
+                 WARTEN, what="the file dialog of the restore")
+    gui.press("ctrl+a")
+    gui.type_text(archiv)
+    gui.press("Return")
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
+                     what="the restore window")[-1]
+    gui.click(knopf(d, "Zurücksichern"))
+    hinweisbox()
+    # The answer is followed at once by the restore's message: the question is not waited on to close.
+    frage = [w for w in gui.toplevels() if gui._is_box(w) and w.get_role_name() == "alert"][-1]
+    gui.click(knopf(frage, "Ja"))
+    box = gui.wait_for(lambda: [b for b in gui.message_boxes() if b["role"] == "alert" and
+                                "Die Rücksicherung" in b["text"]], WARTEN, what="the restore's message")[-1]
+    gui.dismiss()
+    return d, box
+
+
+def rücksicherung_neben_der_datei_eines_kollegen(a, arbeit):
+    """An archive of yesterday's company file and a colleague's database beside it,
+    which the user may not write over: the company file comes back, today's data lie
+    in the keep file the message names, and the colleague's file is named and stays."""
+    schritt("Eine Rücksicherung lässt die Datenbank eines Kollegen aus, nennt sie und bringt die Firmendatei zurück")
+    with firma(a) as db:
+        db.execute("INSERT INTO Filtervorlagen (Tabelle, Suchname) VALUES ('Rücksicherung', 'gestern')")
+    gestern = os.path.join(arbeit, "gestern.MDB")
+    with firma(a) as db, contextlib.closing(sqlite3.connect(gestern)) as kopie:
+        db.backup(kopie)
+    with firma(a) as db:
+        db.execute("UPDATE Filtervorlagen SET Suchname = 'heute' WHERE Tabelle = 'Rücksicherung'")
+    kollege_db = os.path.join(a, "NOTIZEN.MDB")
+    with open(kollege_db, "w") as datei:
+        datei.write("Notizen des Kollegen")
+    os.chown(kollege_db, 4711, 4711)
+    archiv = os.path.join(arbeit, "gestern.zip")
+    with zipfile.ZipFile(archiv, "w") as z:
+        z.write(gestern, "01/ZARFIN.MDB")
+        z.writestr("01/NOTIZEN.MDB", "aus dem Archiv")
+    try:
+        _, box = zurücksichern_aus_dem_menü(archiv)
+        with open(kollege_db) as datei:
+            prüfen(datei.read() == "Notizen des Kollegen", "die Datei des Kollegen wurde überschrieben")
+    finally:
+        os.unlink(kollege_db)
+    prüfen("Die Rücksicherung wurde durchgeführt" in box["text"] and kollege_db in box["text"] and
+           "nicht zurückgesichert" in box["text"], "die Rücksicherung meldet: %r" % box)
+    prüfen(wert(a, "SELECT Suchname FROM Filtervorlagen WHERE Tabelle = 'Rücksicherung'") == "gestern",
+           "die Firmendatei kam nicht zurück")
+    halte = [n for n in os.listdir(a) if n.endswith(".SIK")]
+    prüfen(len(halte) == 1 and os.path.join(a, halte[0]) in box["text"], "keine genannte Haltedatei: %r" % halte)
+    for name in halte:
+        with contextlib.closing(firma(a, name)) as db:
+            heute = db.execute("SELECT Suchname FROM Filtervorlagen WHERE Tabelle = 'Rücksicherung'").fetchone()
+        prüfen(heute == ("heute",), "die Haltedatei hält die Daten von heute nicht: %r" % (heute,))
+        os.unlink(os.path.join(a, name))
+    with firma(a) as db:
+        db.execute("DELETE FROM Filtervorlagen WHERE Tabelle = 'Rücksicherung'")
+
+
 def sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit):
     """A colleague's link under a database's name in the company folder: the data
     backup leaves it out, names it with its owner and backs up the rest. An archive
@@ -218,22 +282,7 @@ def sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit):
         z.writestr("01/ZARFIN.MDB", "Kein Datenbankinhalt, nur Text.\r\n" * 200)
     with open(os.path.join(a, "ZARFIN.MDB"), "rb") as datei:
         vorher = hashlib.sha256(datei.read()).hexdigest()
-    gui.click_menu("Datei", "Datenrücksicherung")
-    gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datenrücksicherung: Archiv wählen"],
-                 WARTEN, what="the file dialog of the restore")
-    gui.press("ctrl+a")
-    gui.type_text(kaputt)
-    gui.press("Return")
-    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"], WARTEN,
-                     what="the restore window")[-1]
-    gui.click(knopf(d, "Zurücksichern"))
-    hinweisbox()
-    # The answer is followed at once by the restore's message: the question is not waited on to close.
-    frage = [w for w in gui.toplevels() if gui._is_box(w) and w.get_role_name() == "alert"][-1]
-    gui.click(knopf(frage, "Ja"))
-    box = gui.wait_for(lambda: [b for b in gui.message_boxes() if b["role"] == "alert" and
-                                "Die Rücksicherung" in b["text"]], WARTEN, what="the restore's message")[-1]
-    gui.dismiss()
+    d, box = zurücksichern_aus_dem_menü(kaputt)
     prüfen("Die Rücksicherung ist fehlgeschlagen" in box["text"] and "keine vollständige Datenbankdatei" in box["text"]
            and "Es wurde keine Datei verändert." in box["text"], "die Rücksicherung meldet: %r" % box)
     gui.click(knopf(d, "Schließen"))
@@ -490,6 +539,7 @@ def arbeitsplätze(quelle, arbeit):
     erster = gui._s["app_pid"]
     sicherung_beim_speichern(a, arbeit)
     sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit)
+    rücksicherung_neben_der_datei_eines_kollegen(a, arbeit)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
     b = os.path.join(arbeit, "Platz2")

@@ -25,7 +25,9 @@
 #include <functional>
 #include <optional>
 #include <sqlite3.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zarfin;
@@ -93,7 +95,7 @@ TEST_F(Archiv, RestorePutsEachFileIntoTheFolderOfItsMaskAtRestoreTime) {
     ASSERT_TRUE(RücksicherungLesen(archiv, anderswo, dateien).ok());
     ASSERT_EQ(dateien.size(), 5);
     EXPECT_EQ(dateien[0].pfad, neu + "ZARFIN.MDB");
-    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien);
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, neu + "ZARFIN.MDB");
     ASSERT_TRUE(status.ok()) << status.message.toStdString();
     EXPECT_EQ(test::EinstellungImDatei(neu + "ZARFIN.MDB", "Firma"), "gesichert");
     EXPECT_EQ(dir.read("neu/Firma.Extern.BAK"), "archiv");
@@ -113,6 +115,22 @@ TEST_F(Archiv, TheArchiveTakesTheCompanyFilesAccess) {
     EXPECT_EQ(QFile::permissions(archiv) & ~(QFile::ReadUser | QFile::WriteUser), rechte);
 }
 
+// A restore killed while it wrote left a full copy beside the company file: the next
+// restore removes it.
+TEST_F(Archiv, WhatAKilledRestoreLeftGoesAtTheNext) {
+    ASSERT_TRUE(QFile::remove(daten + "ZARFIN.MDB"));
+    database::VorlageSchreiben(daten + "ZARFIN.MDB");
+    const QString archiv = dir.file("S.zip");
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
+    dir.write("daten/ZARFIN.MDB." + zip::kExtracting + ".k1Ll3d", dir.read("daten/ZARFIN.MDB"));
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    dateien.removeIf([](const SicherungsDatei& d) { return d.eintrag != "01/ZARFIN.MDB"; });
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, daten + "ZARFIN.MDB");
+    ASSERT_TRUE(status.ok()) << status.message.toStdString();
+    EXPECT_TRUE(QDir(daten).entryList({"*." + zip::kExtracting + ".*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFile) {
     const QString archiv = dir.file("S.zip");
     ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), daten + "ZARFIN.MDB").ok());
@@ -125,7 +143,7 @@ TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFil
 
     QList<SicherungsDatei> dateien;
     ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
-    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien);
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, daten + "ZARFIN.MDB");
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.message, "Die Datenbank '" + daten + "ZARFIN.MDB' ist von einem anderen Benutzer geöffnet und "
                               "kann nicht exklusiv oder nicht neben einer exklusiven Sitzung geöffnet werden.\n\n"
@@ -217,6 +235,19 @@ TEST_F(Archiv, OnlyAWholeDatabaseTakesTheCompanyFilesPlaceAndTheFormerOneIsKept)
     erstesByte[0] = 'X';
     QByteArray text;
     while (text.size() < 4096) text += "Kein Datenbankinhalt, nur eine Zeile Text.\r\n";
+    // Valid databases of another program: empty, or with tables of its own.
+    const auto fremd = [&](const char* name, const char* sql) {
+        const QString pfad = dir.file(name);
+        {
+            const jet::detail::Connection c(pfad, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            jet::detail::exec(c.db(), sql);
+        }
+        return dir.read(name);
+    };
+    const QByteArray leer = fremd("leer.db", "PRAGMA user_version = 1");
+    const QByteArray rezepte = fremd("rezepte.db", "CREATE TABLE rezepte (Name TEXT); INSERT INTO rezepte VALUES ('Brot')");
+    const QString keineFirma = " ist keine Firmendatenbank: Ihr fehlen die Tabellen Kunden, Artikel, Vorgang, "
+                               "RechnungsBuch, Formulartexte.";
     const QString keine = " ist beschädigt: Sie ist keine vollständige Datenbankdatei.";
     const QString geprüft = " ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.";
     struct Fall {
@@ -230,7 +261,9 @@ TEST_F(Archiv, OnlyAWholeDatabaseTakesTheCompanyFilesPlaceAndTheFormerOneIsKept)
                                {"4 KiB Text", text.left(4096), false, keine},
                                {"0 Bytes", {}, false, keine},
                                {"8.192 Nullbytes", QByteArray(8192, '\0'), false, keine},
-                               {"Verknüpfung", ganz.toUtf8(), true, keine}};
+                               {"Verknüpfung", ganz.toUtf8(), true, keine},
+                               {"leere SQLite-Datenbank", leer, false, keineFirma},
+                               {"Tabelle rezepte", rezepte, false, keineFirma}};
     const QString archiv = dir.file("S.zip");
     const QString ini = dir.write("ini", "[Window State]");
     dir.write("lokal/ZARFIN.INI", "geändert");
@@ -240,25 +273,25 @@ TEST_F(Archiv, OnlyAWholeDatabaseTakesTheCompanyFilesPlaceAndTheFormerOneIsKept)
         if (fall.verknüpfung) dir.write("S.zip", alsVerknüpfungen(dir.read("S.zip")));
         QList<SicherungsDatei> dateien;
         ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
-        QStringList aufbewahrt;
-        const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, &aufbewahrt);
+        RücksicherungsBericht bericht;
+        const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, daten + "ZARFIN.MDB", &bericht);
         EXPECT_EQ(status.code, zip::ZipCode::Damaged);
         EXPECT_EQ(status.message, "Die Datenbank " + daten + "ZARFIN.MDB" + fall.grund + "\r\rEs wurde keine Datei verändert.");
         EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), "firma");
         EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "geändert");
-        EXPECT_TRUE(aufbewahrt.isEmpty());
+        EXPECT_TRUE(bericht.aufbewahrt.isEmpty());
         EXPECT_EQ(QDir(daten).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing kept, nothing left";
     }
     ASSERT_TRUE(zip::createZip(archiv, {{ganz, "01/ZARFIN.MDB"}, {ini, "03/ZARFIN.INI"}}).ok());
     QList<SicherungsDatei> dateien;
     ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
-    QStringList aufbewahrt;
-    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, &aufbewahrt);
+    RücksicherungsBericht bericht;
+    const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, daten + "ZARFIN.MDB", &bericht);
     ASSERT_TRUE(status.ok()) << status.message.toStdString();
     EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), echt);
     EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
     const QString halte = daten + "ZARFIN_" + QDate::currentDate().toString("yyyyMMdd") + ".SIK";
-    EXPECT_EQ(aufbewahrt, QStringList{halte});
+    EXPECT_EQ(bericht.aufbewahrt, QStringList{halte});
     EXPECT_EQ(dir.read("daten/" + QFileInfo(halte).fileName()), "firma");
 }
 
@@ -397,7 +430,7 @@ TEST(Rücksicherung, AFolderExchangedDuringTheRestoreTakesNoFileElsewhere) {
     zip::ZipStatus status;
     {
         test::AlsBenutzer als(benutzer->a, 022);
-        status = RücksicherungSchreiben(archiv, dateien);
+        status = RücksicherungSchreiben(archiv, dateien, ordner->datei("FIRMA.MDB"));
     }
     ASSERT_TRUE(tausch.getauscht());
     EXPECT_FALSE(status.ok());
@@ -482,4 +515,163 @@ TEST(SicherungsArchiv, IsReadByThoseWhoMayReadEveryFileAndWrittenByItsMakerAlone
     QStringList namen;
     for (const zip::ZipEntry& e : einträge) namen << e.name;
     EXPECT_EQ(namen, (QStringList{"01/FIRMA.MDB", "01/PRIVAT.MDB", "02/ZARFIN.INI"}));
+}
+
+// b keeps a note and a database of his own beside the company file and a dangling
+// link under today's keep file name (real Unix users); a backs up, saves today's
+// data, and restores: the company file comes back, b's files are left as they are and
+// named, today's data lie in the next keep file, named. The same where the folder
+// lets a replace b's files: they are b's, never written over.
+TEST(Rücksicherung, AColleaguesFilesAreLeftOutNamedAndTheCompanyFileComesBack) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    const QString firma = ordner->datei("FIRMA.MDB"), notiz = ordner->datei("NOTIZ.TXT"),
+                  notizen = ordner->datei("NOTIZEN.MDB"), archiv = ordner->datei("SICHERUNG.zip");
+    const QList<DateiMaske> masken = DateiMaskenZerlegen(ordner->pfad() + "/*.MDB;" + ordner->pfad() + "/*.TXT");
+    const QString tag = QDate::currentDate().toString("yyyyMMdd");
+    const QString link = ordner->datei("FIRMA_" + tag + ".SIK"), halte = ordner->datei("FIRMA_" + tag + "_2.SIK");
+    for (const mode_t rechte : {03770, 02770}) {
+        SCOPED_TRACE(rechte);
+        for (const QString& pfad : QDir(ordner->pfad()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(ordner->datei(pfad));
+        test::Zuweisen(ordner->pfad(), 0, benutzer->team, rechte);
+        database::VorlageSchreiben(firma);
+        test::EinstellungInDatei(firma, "Firma", "gestern");
+        database::VorlageSchreiben(notizen);
+        test::EinstellungInDatei(notizen, "Firma", "b's Notizen");
+        QFile datei(notiz);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write("b's Notiz") > 0);
+        datei.close();
+        test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+        test::Zuweisen(notiz, benutzer->b.uid, benutzer->team, 0644);
+        test::Zuweisen(notizen, benutzer->b.uid, benutzer->team, 0644);
+        test::Verknüpfen(benutzer->b, link, "/nirgends");
+        QList<SicherungsDatei> dateien;
+        RücksicherungsBericht bericht;
+        zip::ZipStatus status;
+        {
+            test::AlsBenutzer als(benutzer->a, 022);
+            ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken, archiv), firma).ok());
+            test::EinstellungInDatei(firma, "Firma", "heute");
+            ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+            ASSERT_EQ(dateien.size(), 3);
+            status = RücksicherungSchreiben(archiv, dateien, firma, &bericht);
+        }
+        ASSERT_TRUE(status.ok()) << status.message.toStdString();
+        EXPECT_EQ(test::EinstellungImDatei(firma, "Firma"), "gestern");
+        EXPECT_EQ(test::EinstellungImDatei(halte, "Firma"), "heute");
+        EXPECT_EQ(bericht.aufbewahrt, QStringList{halte});
+        EXPECT_EQ(bericht.zurückgesichert, 1);
+        ASSERT_EQ(bericht.ausgelassen.size(), 2);
+        EXPECT_TRUE(bericht.ausgelassen[0].startsWith(notizen + ": die Datei eines anderen Benutzers wird nicht "
+                                                                "überschrieben; es ist eine Datei (Eigentümer „" +
+                                                      benutzer->b.name + "“"))
+            << bericht.ausgelassen[0].toStdString();
+        EXPECT_TRUE(bericht.ausgelassen[1].startsWith(notiz + ": ")) << bericht.ausgelassen[1].toStdString();
+        EXPECT_EQ(test::LesenAls(benutzer->b, notiz), "b's Notiz");
+        EXPECT_EQ(test::EinstellungImDatei(notizen, "Firma"), "b's Notizen");
+        EXPECT_EQ(QDir(ordner->pfad()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 6) << "no copy left";
+    }
+}
+
+// a keeps a company of her own in her private folder and backs it up into the team's
+// folder (real Unix users): nobody who cannot reach the company file reads the archive.
+TEST(SicherungsArchiv, ACompanyKeptPrivateByItsFolderGivesAnArchiveForItsMakerAlone) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 03770);
+    const QString eigene = ordner->datei("eigene"), archiv = ordner->datei("SICHERUNG.zip");
+    ASSERT_TRUE(QDir().mkdir(eigene));
+    const QString firma = eigene + "/EIGENE.MDB";
+    database::VorlageSchreiben(firma);
+    test::Zuweisen(eigene, benutzer->a.uid, benutzer->a.gruppe, 0700);
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->a.gruppe, 0644);
+    SicherungsBericht bericht;
+    zip::ZipStatus status;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        status = SicherungSchreiben(archiv, SicherungsDateienSammeln(DateiMaskenZerlegen(eigene + "/*.MDB")), firma,
+                                    &bericht);
+    }
+    ASSERT_TRUE(status.ok()) << status.message.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(archiv).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    ASSERT_EQ(bericht.nurFürSie.size(), 1);
+    EXPECT_TRUE(bericht.nurFürSie[0].contains(" auf dem Weg zur Datei " + firma + " aber nicht"))
+        << bericht.nurFürSie[0].toStdString();
+    EXPECT_EQ(test::LesenAls(benutzer->b, archiv), "nicht lesbar");
+
+    // "Speichern unter" into the team's folder: the copy too.
+    const QString kopie = ordner->datei("KOPIE.MDB");
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        DatenbankKopieren(firma, kopie);
+    }
+    ASSERT_EQ(::stat(QFile::encodeName(kopie).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+// b exchanges his note for his link to a's private file again and again while a backs
+// up (real Unix users): every backup is made, with b's note or with the note left out
+// and named, never with what the link leads to.
+TEST(SicherungsArchiv, AFileExchangedForALinkWhileTheBackupRunsIsLeftOutNamed) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 03770);
+    const test::Opferdatei opfer(benutzer->a);
+    const QString firma = ordner->datei("FIRMA.MDB"), notiz = ordner->datei("NOTIZ.TXT"),
+                  archiv = ordner->datei("SICHERUNG.zip");
+    database::VorlageSchreiben(firma);
+    test::Zuweisen(firma, benutzer->a.uid, benutzer->team, 0660);
+    const QByteArray text = "b's Notiz";
+    QFile datei(notiz);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(text) == text.size());
+    datei.close();
+    test::Zuweisen(notiz, benutzer->b.uid, benutzer->team, 0644);
+    const QByteArray name = QFile::encodeName(notiz), weg = name + ".weg", ziel = QFile::encodeName(opfer.pfad());
+    const auto [kind, bereit] = test::KindAls(benutzer->b, false, [&](int fd) {
+        (void)!::write(fd, "x", 1);
+        for (;;) {
+            ::rename(name.constData(), weg.constData());
+            ::symlink(ziel.constData(), name.constData());
+            ::rename(weg.constData(), name.constData());
+        }
+    });
+    // b stops whichever way the test ends.
+    const struct Beenden {
+        pid_t pid;
+        ~Beenden() {
+            if (pid <= 0) return;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } beenden{kind};
+    ASSERT_EQ(bereit, 'x');
+    for (int i = 0; i < 20; ++i) {
+        SicherungsBericht bericht;
+        zip::ZipStatus status;
+        {
+            test::AlsBenutzer als(benutzer->a, 022);
+            status = SicherungSchreiben(archiv, {{"01/FIRMA.MDB", firma, 0, {}}, {"02/NOTIZ.TXT", notiz, 0, {}}}, firma,
+                                        &bericht);
+        }
+        ASSERT_TRUE(status.ok()) << status.message.toStdString();
+        QList<zip::ZipEntry> einträge;
+        ASSERT_TRUE(zip::listEntries(archiv, einträge).ok());
+        if (bericht.ausgelassen.isEmpty()) {
+            ASSERT_EQ(einträge.size(), 2);
+            EXPECT_EQ(einträge[1].size, text.size()) << "what the link leads to was packed";
+        } else {
+            EXPECT_EQ(einträge.size(), 1);
+            EXPECT_TRUE(bericht.ausgelassen[0].contains(notiz)) << bericht.ausgelassen[0].toStdString();
+        }
+    }
+    EXPECT_TRUE(opfer.unverändert());
 }

@@ -13,6 +13,7 @@
 #include "platform/jet/Sqlite.h"
 #include "platform/jet/Workspace.h"
 #include "platform/system/NewFile.h"
+#include "platform/system/SharedReaders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -195,6 +196,11 @@ QList<Database::AttachedCopy> Database::CopyTo(const QString& path, const QStrin
         if (t.into->handle() < 0) throw JetError(kCannotOpenFile, t.into->errorString());
         if (scratch) t.into->unsynced();
     }
+    // A file that its folders keep from some of its readers gives a copy elsewhere for its maker alone.
+    if (!scratch && !system::SharedReaders(impl().path(), QStringLiteral("die Datenbank"), ACL_READ)
+                         .whyNot(impl().path(), ACL_READ)
+                         .isEmpty())
+        targets.front().into->narrowTo(0600);
     // One read transaction over the file and its attached files: a commit of a
     // colleague's across them is in all copies or in none.
     lockForReading(source, targets);

@@ -353,14 +353,24 @@ RepairReport recover(const QString& path, const QString& fresh) {
 
 } // namespace
 
-QString DBEngine::CheckCopy(const system::NewFile& copy) {
+QString DBEngine::CheckCopy(const system::NewFile& copy, const QStringList& tables) {
     char header[16] = {};
     if (::pread(copy.handle(), header, sizeof header, 0) != qint64(sizeof header) ||
         std::memcmp(header, "SQLite format 3", sizeof header) != 0)
         return QStringLiteral("Die Datenbank %1 ist beschädigt: Sie ist keine vollständige Datenbankdatei.").arg(copy.target());
     const HandedName handed(copy.fileName(), copy.handle(), copy.folder());
-    if (intact(copy.fileName())) return {};
-    return QStringLiteral("Die Datenbank %1 ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.").arg(copy.target());
+    if (!intact(copy.fileName()))
+        return QStringLiteral("Die Datenbank %1 ist beschädigt: Sie besteht die Prüfung der Datenbank nicht.").arg(copy.target());
+    QStringList missing;
+    Connection c(copy.fileName(), SQLITE_OPEN_READONLY);
+    for (const QString& table : tables) {
+        Statement look(c.db(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+        look.bindText(1, table);
+        if (!look.step()) missing << table;
+    }
+    if (missing.isEmpty()) return {};
+    return QStringLiteral("Die Datenbank %1 ist keine Firmendatenbank: Ihr fehlen die Tabellen %2.")
+        .arg(copy.target(), missing.join(QStringLiteral(", ")));
 }
 
 RepairReport DBEngine::RepairDatabase(const QString& path) {

@@ -6,6 +6,7 @@
 #include "platform/system/SharedState.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -68,8 +69,9 @@ public:
     // Why the database written into `copy` (a file of this process's, not yet in place)
     // may not take a database's place: it is no whole database file (no SQLite header:
     // empty, text, zeros, a link's text), it fails SQLite's integrity check, or its
-    // catalogue does not load (German, naming its target). Empty where it passes.
-    static QString CheckCopy(const system::NewFile& copy);
+    // catalogue does not load, or it lacks any of `tables` (a database of another program)
+    // (German, naming its target). Empty where it passes.
+    static QString CheckCopy(const system::NewFile& copy, const QStringList& tables = {});
     // Why the file cannot be opened for the journal beside it, which is no file of
     // this program's to open (another user's name): a repair cannot help then.
     // Empty where that is not the cause.

@@ -106,42 +106,18 @@ Folder Folder::walk(int start, const QString& startPath, const QString& path, bo
         }
         pending = target.split(u'/', Qt::SkipEmptyParts) + pending;
     }
-    result.fd_ = fd;
+    result.held_ = held(fd);
     return result;
 }
 
-Folder::~Folder() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-Folder::Folder(const Folder& other)
-    : fd_(other.fd_ >= 0 ? ::fcntl(other.fd_, F_DUPFD_CLOEXEC, 0) : -1), path_(other.path_),
-      failedPart_(other.failedPart_), reason_(other.reason_), systemError_(other.systemError_) {
-    if (other.fd_ >= 0 && fd_ < 0) {
-        systemError_ = errno;
-        failedPart_ = path_;
-        reason_ = errorText(errno);
-    }
-}
-
-Folder& Folder::operator=(const Folder& other) {
-    if (this != &other) *this = Folder(other);
-    return *this;
-}
-
-Folder::Folder(Folder&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), failedPart_(std::move(other.failedPart_)),
-      reason_(std::move(other.reason_)), systemError_(other.systemError_) {}
-
-Folder& Folder::operator=(Folder&& other) noexcept {
-    if (this == &other) return *this;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
-    failedPart_ = std::move(other.failedPart_);
-    reason_ = std::move(other.reason_);
-    systemError_ = other.systemError_;
-    return *this;
+// Copies share the one descriptor, closed with the last of them: thousands of new
+// files of one folder (a restore's) hold one descriptor between them.
+std::shared_ptr<const int> Folder::held(int fd) {
+    if (fd < 0) return {};
+    return std::shared_ptr<const int>(new int(fd), [](const int* held) {
+        ::close(*held);
+        delete held;
+    });
 }
 
 QString Folder::filePath(const QString& name) const {
@@ -157,7 +133,7 @@ QString Folder::errorString() const {
 bool Folder::stillHere() const {
     const Folder again(path_);
     struct stat now {}, then {};
-    return isOpen() && again.isOpen() && ::fstat(again.fd_, &now) == 0 && ::fstat(fd_, &then) == 0 &&
+    return isOpen() && again.isOpen() && ::fstat(again.handle(), &now) == 0 && ::fstat(handle(), &then) == 0 &&
            now.st_dev == then.st_dev && now.st_ino == then.st_ino;
 }
 
@@ -166,7 +142,7 @@ bool Folder::stat(const QString& name, struct stat* info) const {
         errno = isOpen() ? EINVAL : systemError_;
         return false;
     }
-    return ::fstatat(fd_, QFile::encodeName(name).constData(), info, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(handle(), QFile::encodeName(name).constData(), info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool Folder::names(const QString& name, int fd) const {
@@ -177,7 +153,21 @@ bool Folder::names(const QString& name, int fd) const {
 QString Folder::describe(const QString& name) const {
     struct stat info {};
     if (!stat(name, &info)) return QStringLiteral("nicht vorhanden (%1)").arg(errorText(errno));
-    return describeStat(info, S_ISLNK(info.st_mode) ? linkTextAt(fd_, QFile::encodeName(name).constData()) : QString());
+    return describeStat(info, S_ISLNK(info.st_mode) ? linkTextAt(handle(), QFile::encodeName(name).constData()) : QString());
+}
+
+QString Folder::whyNotReplaced(const QString& name) const {
+    struct stat holder {}, info {};
+    int error = 0;
+    if (::fstat(handle(), &holder) != 0 || ::faccessat(handle(), ".", W_OK | X_OK, AT_EACCESS) != 0)
+        error = errno;
+    else if (stat(name, &info) && S_ISDIR(info.st_mode))
+        error = EISDIR;
+    else if (stat(name, &info) && (holder.st_mode & S_ISVTX) && ::geteuid() != 0 && info.st_uid != ::geteuid() &&
+             holder.st_uid != ::geteuid())
+        error = EPERM;
+    if (error == 0) return {};
+    return QStringLiteral("Die Datei %1 kann nicht ersetzt werden (%2).").arg(filePath(name), errorText(error));
 }
 
 QString Folder::swapped(const QString& name) const {
@@ -191,7 +181,7 @@ int Folder::open(const QString& name, int flags, mode_t mode) const {
         errno = isOpen() ? EINVAL : systemError_;
         return -1;
     }
-    return ::openat(fd_, QFile::encodeName(name).constData(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
+    return ::openat(handle(), QFile::encodeName(name).constData(), flags | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
 }
 
 int Folder::makeUnique(const QString& prefix, QString* name) const {
@@ -238,7 +228,7 @@ int Folder::openFollowingOwnLinks(const QString& name, int flags, QString* refus
         const qsizetype slash = target.lastIndexOf(u'/');
         part = target.mid(slash + 1);
         if (slash >= 0) {
-            Folder next = walk(::fcntl(here->fd_, F_DUPFD_CLOEXEC, 0), here->path_,
+            Folder next = walk(::fcntl(here->handle(), F_DUPFD_CLOEXEC, 0), here->path_,
                                slash == 0 ? QStringLiteral("/") : target.left(slash), false, links);
             followed = std::move(next);
             here = &followed;
@@ -319,7 +309,7 @@ int Folder::removeName(const QString& name, QString* why) const {
         if (errno == ENOENT) return 0;
     } else if (S_ISDIR(info.st_mode)) {
         errno = EISDIR;
-    } else if (::unlinkat(fd_, part.constData(), 0) == 0 || errno == ENOENT) {
+    } else if (::unlinkat(handle(), part.constData(), 0) == 0 || errno == ENOENT) {
         return 0;
     }
     const int error = errno;
@@ -334,15 +324,15 @@ int Folder::moveName(const QString& from, const Folder& into, const QString& to,
         errno = !isOpen() ? systemError_ : !into.isOpen() ? into.systemError_ : EINVAL;
     } else {
         const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
-        done = ::renameat2(fd_, source.constData(), into.fd_, target.constData(), RENAME_NOREPLACE);
+        done = ::renameat2(handle(), source.constData(), into.handle(), target.constData(), RENAME_NOREPLACE);
         // A file system that does not know the flag: a second name, which is never made
         // over an existing one, then the first taken away.
         if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            done = ::linkat(fd_, source.constData(), into.fd_, target.constData(), 0);
+            done = ::linkat(handle(), source.constData(), into.handle(), target.constData(), 0);
             // Both names left would read as moved: the second one goes again.
-            if (done == 0 && ::unlinkat(fd_, source.constData(), 0) != 0) {
+            if (done == 0 && ::unlinkat(handle(), source.constData(), 0) != 0) {
                 const int error = errno;
-                ::unlinkat(into.fd_, target.constData(), 0);
+                ::unlinkat(into.handle(), target.constData(), 0);
                 errno = error;
                 done = -1;
             }
@@ -371,27 +361,27 @@ int Folder::putInPlace(int fd, const QString& name, const Folder& into, const QS
     if (exists && S_ISDIR(old.st_mode)) return systemFailure(EISDIR);
     if (exists && !replace) return systemFailure(EEXIST);
     bool exchanged = exists;
-    int done = ::renameat2(fd_, from.constData(), into.fd_, to.constData(), exists ? RENAME_EXCHANGE : RENAME_NOREPLACE);
+    int done = ::renameat2(handle(), from.constData(), into.handle(), to.constData(), exists ? RENAME_EXCHANGE : RENAME_NOREPLACE);
     // A file system that knows neither way: the plain rename, checked before and after.
     if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
         exchanged = false;
-        done = exists ? ::renameat(fd_, from.constData(), into.fd_, to.constData())
-                      : ::linkat(fd_, from.constData(), into.fd_, to.constData(), 0);
-        if (done == 0 && !exists) ::unlinkat(fd_, from.constData(), 0);
+        done = exists ? ::renameat(handle(), from.constData(), into.handle(), to.constData())
+                      : ::linkat(handle(), from.constData(), into.handle(), to.constData(), 0);
+        if (done == 0 && !exists) ::unlinkat(handle(), from.constData(), 0);
     }
     if (done != 0) return systemFailure(errno);
     if (into.names(target, fd)) {
         // The old file now bears the new one's name.
-        if (exchanged) ::unlinkat(fd_, from.constData(), 0);
+        if (exchanged) ::unlinkat(handle(), from.constData(), 0);
         return 0;
     }
-    if (exchanged) ::renameat2(fd_, from.constData(), into.fd_, to.constData(), RENAME_EXCHANGE);
-    else if (!exists) ::renameat2(into.fd_, to.constData(), fd_, from.constData(), RENAME_NOREPLACE);
+    if (exchanged) ::renameat2(handle(), from.constData(), into.handle(), to.constData(), RENAME_EXCHANGE);
+    else if (!exists) ::renameat2(into.handle(), to.constData(), handle(), from.constData(), RENAME_NOREPLACE);
     return failed(EPERM, swapped(name));
 }
 
 void Folder::removeIfNames(const QString& name, int fd) const {
-    if (names(name, fd)) ::unlinkat(fd_, QFile::encodeName(name).constData(), 0);
+    if (names(name, fd)) ::unlinkat(handle(), QFile::encodeName(name).constData(), 0);
 }
 
 } // namespace zarfin::system

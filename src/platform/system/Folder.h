@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -24,14 +25,9 @@ public:
     static Folder of(const QString& file, QString* name);
     // Opens the folder at `path`, making the folders on the way that are missing.
     static Folder make(const QString& path);
-    ~Folder();
-    Folder(const Folder& other);
-    Folder& operator=(const Folder& other);
-    Folder(Folder&& other) noexcept;
-    Folder& operator=(Folder&& other) noexcept;
 
-    bool isOpen() const { return fd_ >= 0; }
-    int handle() const { return fd_; }
+    bool isOpen() const { return held_ != nullptr; }
+    int handle() const { return held_ ? *held_ : -1; }
     // The folder's path as it was asked for; only for messages and for stillHere().
     const QString& path() const { return path_; }
     QString filePath(const QString& name) const;
@@ -50,6 +46,11 @@ public:
     bool names(const QString& name, int fd) const;
     // What stands under `name`, for messages (describeName()).
     QString describe(const QString& name) const;
+    // Why the user may not put a file of his in the place of `name` (German, naming it
+    // and the reason): a folder he may not write in, a folder there, or another user's
+    // file in a folder that keeps each member's files his own (the sticky bit). Empty
+    // where he may.
+    QString whyNotReplaced(const QString& name) const;
     // Why a new file `name` of this process's is not put in place: another user took its name.
     QString swapped(const QString& name) const;
 
@@ -91,11 +92,12 @@ public:
     void removeIfNames(const QString& name, int fd) const;
 
 private:
-    Folder(int fd, const QString& path) : fd_(fd), path_(path) {}
+    Folder(int fd, const QString& path) : path_(path), held_(held(fd)) {}
+    static std::shared_ptr<const int> held(int fd);
     static Folder walk(int start, const QString& startPath, const QString& path, bool make, int links = 0);
 
-    int fd_ = -1;
     QString path_;
+    std::shared_ptr<const int> held_; // the descriptor, closed with the last copy
     QString failedPart_, reason_;
     int systemError_ = 0;
 };

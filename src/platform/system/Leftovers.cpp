@@ -52,7 +52,7 @@ void removeAt(int fd, const QString& name) {
 
 } // namespace
 
-void holdWork(int fd) { ::flock(fd, LOCK_EX | LOCK_NB); }
+bool holdWork(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
 void removeLeftovers(const Folder& folder, const QString& prefix) {
     QStringList names = namesIn(folder.handle());

@@ -10,8 +10,9 @@ namespace zarfin::system {
 
 class Folder;
 
-// Takes the writer's lock on `fd`, its own file or folder, for as long as it is open.
-void holdWork(int fd);
+// Takes the writer's lock on `fd`, its own file or folder, for as long as it is open;
+// false where another holds it already.
+bool holdWork(int fd);
 
 // Removes from `folder` what lies under a name beginning with `prefix` and is left
 // over: this user's, a file with no other name or a folder, held by no process's lock

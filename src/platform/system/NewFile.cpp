@@ -43,20 +43,25 @@ NewFile::NewFile(const QString& target, const QString& kind) : target_(target) {
         error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, folder_.errorString());
         return;
     }
-    fd_ = folder_.makeUnique(kind.isEmpty() ? targetName_ : targetName_ + u'.' + kind, &ownName_);
-    if (fd_ >= 0 && !kind.isEmpty()) {
-        holdWork(fd_);
-        removeLeftovers(folder_, targetName_ + u'.' + kind + u'.');
-    }
-    name_ = folder_.filePath(ownName_);
-    if (fd_ >= 0) return;
-    systemError_ = errno;
-    error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, systemText(systemError_));
+    make(kind);
 }
 
-NewFile::NewFile(const Folder& folder, const QString& name)
+NewFile::NewFile(const Folder& folder, const QString& name, const QString& kind)
     : folder_(folder), targetName_(name), target_(folder.filePath(name)) {
-    fd_ = folder_.makeUnique(targetName_, &ownName_);
+    make(kind);
+}
+
+void NewFile::make(const QString& kind) {
+    fd_ = folder_.makeUnique(kind.isEmpty() ? targetName_ : targetName_ + u'.' + kind, &ownName_);
+    // Another writer's sweep may take the new file before it is locked: then another one.
+    for (int attempt = 0; fd_ >= 0 && !kind.isEmpty() && attempt < 10; ++attempt) {
+        if (holdWork(fd_) && folder_.names(ownName_, fd_)) {
+            removeLeftovers(folder_, targetName_ + u'.' + kind + u'.');
+            break;
+        }
+        ::close(fd_);
+        fd_ = folder_.makeUnique(targetName_ + u'.' + kind, &ownName_);
+    }
     name_ = folder_.filePath(ownName_);
     if (fd_ >= 0) return;
     systemError_ = errno;
@@ -69,7 +74,30 @@ NewFile::~NewFile() {
 }
 
 void NewFile::discard() {
-    if (fd_ >= 0 && !placed_) folder_.removeIfNames(ownName_, fd_);
+    if (!placed_ && reopen()) folder_.removeIfNames(ownName_, fd_);
+}
+
+void NewFile::close() {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool NewFile::reopen() {
+    if (fd_ >= 0 || inode_ == 0) return fd_ >= 0;
+    const int fd = folder_.openOwnFile(ownName_, O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_dev == device_ && info.st_ino == inode_) {
+        fd_ = fd;
+        return true;
+    }
+    if (fd >= 0) ::close(fd);
+    systemError_ = EPERM;
+    error_ = folder_.swapped(ownName_);
+    return false;
 }
 
 QString NewFile::descriptorPath() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
@@ -80,7 +108,7 @@ bool NewFile::putInPlace(const QString& like, bool replace) {
 }
 
 bool NewFile::putInPlace(const AccessOf& like, bool replace) {
-    if (fd_ < 0 || placed_) return false;
+    if (placed_ || !reopen()) return false;
     // A file that another user has moved away keeps what was written to itself.
     if (!folder_.names(ownName_, fd_)) {
         systemError_ = EPERM;

@@ -24,8 +24,8 @@ public:
     // while it lives: what writers of this user's that were killed left under that
     // name goes (Leftovers.h).
     NewFile(const QString& target, const QString& kind);
-    // The same for the target `name` in `folder`.
-    NewFile(const Folder& folder, const QString& name);
+    // The same for the target `name` in `folder`, with a kind as above where one is given.
+    NewFile(const Folder& folder, const QString& name, const QString& kind = {});
     // Removes the file where it was not put in place.
     ~NewFile();
     NewFile(const NewFile&) = delete;
@@ -62,6 +62,11 @@ public:
     // Takes the file's name away at once, where it still names it: nothing written
     // is put in place then.
     void discard();
+    // Closes the descriptor once the file is written, keeping the file under its own
+    // name: a restore of thousands of files holds no descriptor for each until all
+    // are put in place. putInPlace() and discard() open it again, where its name
+    // still leads to this very file. The lock of a file of a kind goes with it.
+    void close();
 
 private:
     Folder folder_;
@@ -72,6 +77,11 @@ private:
     bool placed_ = false;
     mode_t narrowTo_ = 07777;
     bool synced_ = true;
+    dev_t device_ = 0; // the file's identity while it is closed
+    ino_t inode_ = 0;
+
+    void make(const QString& kind);
+    bool reopen();
 };
 
 // Puts `temp`, a file of this process's written beside `target` under a name of

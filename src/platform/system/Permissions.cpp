@@ -192,6 +192,16 @@ Permissions::Permissions(const QByteArray& path, const struct stat& info) : owne
     acl_free(acl);
 }
 
+std::string Permissions::key() const {
+    std::string key = std::to_string(owner_) + ':' + std::to_string(ownerMay_) + ':' + std::to_string(otherMay_) + ':' +
+                      std::to_string(mask_);
+    for (const auto* entries : {&users_, &groups_}) {
+        key += '|';
+        for (const Entry& e : *entries) key += std::to_string(e.id) + '=' + std::to_string(e.permissions) + ',';
+    }
+    return key;
+}
+
 template <typename InGroup>
 bool Permissions::may(uid_t user, acl_perm_t permission, InGroup inGroup) const {
     if (user == 0) return true;

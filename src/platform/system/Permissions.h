@@ -76,6 +76,8 @@ public:
     // as allowed there (the owner may change its access anyway). A group whose users
     // `users` may miss counts whole unless `other` lets that very group do it.
     QString beyond(const Permissions& other, acl_perm_t permission, UserDatabase& users, uid_t also) const;
+    // The whole access as a key: two files of one key allow the same to the same users.
+    std::string key() const;
 
 private:
     // Whether the entry of the group `group` (owning or named) lets do it.

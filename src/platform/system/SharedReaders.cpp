@@ -44,27 +44,41 @@ SharedReaders::SharedReaders(const AccessOf& shared, const QString& named, acl_p
     writers_ = access.usersWho(who_, users_);
 }
 
+SharedReaders::Refusal SharedReaders::refusal(const Permissions& access, acl_perm_t permissions) {
+    const std::string key = access.key() + '/' + std::to_string(permissions);
+    if (const auto known = judged_.find(key); known != judged_.end()) return known->second;
+    Refusal found;
+    for (const acl_perm_t permission : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
+        if (!(permissions & permission)) continue;
+        if (!everybody_.isEmpty() && !access.everybodyMay(permission)) {
+            found = {permission, 0, true};
+            break;
+        }
+        for (const uid_t writer : writers_)
+            if (!access.userMay(writer, users_, permission)) {
+                found = {permission, writer, false};
+                break;
+            }
+        if (found.permission) break;
+    }
+    return judged_[key] = found;
+}
+
 // `object` is `path` itself, or a folder on the way to it; its access is read at `at`.
 QString SharedReaders::judge(const QByteArray& at, const QString& object, const struct stat& info, acl_perm_t permissions,
                              const QString& path) {
+    const Refusal found = refusal(Permissions(at, info), permissions);
+    if (!found.permission) return {};
     const bool folder = S_ISDIR(info.st_mode);
-    const Permissions access(at, info);
     const QString was = object != path ? QStringLiteral("den Ordner %1 auf dem Weg zur Datei %2").arg(object, path)
                         : folder      ? QStringLiteral("den Ordner %1").arg(path)
                                       : QStringLiteral("die Datei %1").arg(path);
     const QString gehört =
         QStringLiteral(" (%1 gehört %2).").arg(folder ? QStringLiteral("er") : QStringLiteral("sie"), ownerAndRights(info));
-    for (const acl_perm_t permission : {ACL_READ, ACL_WRITE, ACL_EXECUTE}) {
-        if (!(permissions & permission)) continue;
-        if (!everybody_.isEmpty() && !access.everybodyMay(permission))
-            return QStringLiteral("%1, %2 aber nicht jeder %3").arg(everybody_, was, doing(permission)) + gehört;
-        for (const uid_t writer : writers_)
-            if (!access.userMay(writer, users_, permission))
-                return QStringLiteral("Der Benutzer „%1“ darf %2 %3, %4 aber nicht %5")
-                           .arg(userNameOf(writer), named_, doing(who_), was, doing(permission)) +
-                       gehört;
-    }
-    return {};
+    if (found.everybody) return QStringLiteral("%1, %2 aber nicht jeder %3").arg(everybody_, was, doing(found.permission)) + gehört;
+    return QStringLiteral("Der Benutzer „%1“ darf %2 %3, %4 aber nicht %5")
+               .arg(userNameOf(found.writer), named_, doing(who_), was, doing(found.permission)) +
+           gehört;
 }
 
 // Each folder from the root down to `resolved`'s own: the kernel asks for the search
@@ -73,10 +87,12 @@ QString SharedReaders::judgeWay(const QString& resolved, const QString& path) {
     const QStringList parts = resolved.split(u'/', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString folder = u'/' + parts.mid(0, i).join(u'/');
+        if (searchable_.contains(folder)) continue;
         struct stat way {};
         if (::lstat(QFile::encodeName(folder).constData(), &way) != 0 || !S_ISDIR(way.st_mode))
             return QStringLiteral("Der Weg zur Datei %1 hat sich geändert, während sie geprüft wurde.").arg(path);
         if (const QString why = judge(QFile::encodeName(folder), folder, way, ACL_EXECUTE, path); !why.isEmpty()) return why;
+        searchable_.insert(folder);
     }
     return {};
 }
@@ -97,13 +113,6 @@ QString SharedReaders::whyNot(const QString& path, acl_perm_t permissions) {
     const QString why = judgeOpened(fd, path, permissions, true);
     ::close(fd);
     return why;
-}
-
-QString SharedReaders::whyNotItself(int fd, const QString& path) {
-    if (!unknown_.isEmpty()) return unknown_.arg(named_, path);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) return notKnown(who_).arg(named_, path);
-    return judge("/proc/self/fd/" + QByteArray::number(fd), path, info, ACL_READ, path);
 }
 
 QString SharedReaders::judgeOpened(int fd, const QString& path, acl_perm_t permissions, bool wayFirst) {

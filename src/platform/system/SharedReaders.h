@@ -8,8 +8,11 @@
 
 #include "platform/system/Permissions.h"
 
+#include <QSet>
 #include <QString>
+#include <string>
 #include <sys/types.h>
+#include <unordered_map>
 #include <vector>
 
 namespace zarfin::system {
@@ -35,11 +38,15 @@ public:
     QString whyNot(int fd, const QString& path, acl_perm_t permissions);
     // The same for the file at `path`, opened as openTrusted() opens it.
     QString whyNot(const QString& path, acl_perm_t permissions);
-    // Why not each of them may read the file open on `fd` itself, the way to it aside:
-    // a file the program hands on (packs into an archive) in place of them reaching it.
-    QString whyNotItself(int fd, const QString& path);
 
 private:
+    // Who of them may not do what with a file of some access: `permission` 0 where each may.
+    struct Refusal {
+        acl_perm_t permission = 0;
+        uid_t writer = 0;
+        bool everybody = false; // everybody_ counts, and not everybody may
+    };
+    Refusal refusal(const Permissions& access, acl_perm_t permissions);
     QString judge(const QByteArray& at, const QString& object, const struct stat& info, acl_perm_t permissions,
                   const QString& path);
     QString judgeWay(const QString& resolved, const QString& path);
@@ -52,6 +59,9 @@ private:
     QString unknown_;  // why the writers are not known, where they are not
     QString everybody_; // the subject of a message where every user counts as a writer
     std::vector<uid_t> writers_; // those who may do `who_`
+    // Each distinct access judged once: many files share a few; so do the folders on their way.
+    std::unordered_map<std::string, Refusal> judged_;
+    QSet<QString> searchable_; // folders each of them may search
 };
 
 } // namespace zarfin::system

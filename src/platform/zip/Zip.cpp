@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -31,6 +30,8 @@ QString systemText(int code) {
     case EROFS: return QStringLiteral("der Ordner oder die Datei ist schreibgeschützt");
     case ENOSPC: return QStringLiteral("kein Speicherplatz mehr auf dem Datenträger");
     case ENOENT: return QStringLiteral("Datei oder Ordner nicht vorhanden");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("zu viele offene Dateien");
     default: return QStringLiteral("Systemfehler %1").arg(code);
     }
 }
@@ -184,7 +185,7 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
     const system::Folder into = system::makeFolders(holder, &why);
     if (!into.isOpen()) return failure(ZipCode::WriteFailed, why);
     if (relative->endsWith('/')) return {};
-    system::NewFile out(into, QFileInfo(target).fileName());
+    system::NewFile out(into, QFileInfo(target).fileName(), kExtracting);
     if (ZipStatus status = writeIndex(archivePath, archive, index, out); !status.ok()) return status;
     if (check)
         if (const QString why = check({entry, target}, out); !why.isEmpty()) return failure(ZipCode::Damaged, why);
@@ -277,24 +278,72 @@ zip_int64_t sinkCall(void* state, void* data, zip_uint64_t length, zip_source_cm
     }
 }
 
-// A file to pack, opened here: a link another user put at its name is not followed,
-// a pipe is never waited on. None where it cannot be opened, with why in *why.
-zip_source_t* sourceOf(zip_t* archive, const QString& file, QString* why) {
-    QString refused;
-    const int fd = system::openToRead(file, &refused);
-    FILE* stream = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (!stream) {
-        const int error = errno;
-        *why = refused.isEmpty() ? systemText(error) : refused;
+// A file to pack, opened only while libzip reads it: an archive of thousands of files
+// holds one descriptor at a time. A link another user put at its name is not followed,
+// a pipe never waited on, and a file that is no longer the one judged before is not read.
+struct Source {
+    QString file;
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct stat info {};
+    int fd = -1;
+    QString why; // why it could not be read
+    zip_error_t error{};
+
+    ~Source() {
         if (fd >= 0) ::close(fd);
-        return nullptr;
+        zip_error_fini(&error);
     }
-    zip_source_t* data = zip_source_filep(archive, stream, 0, -1);
-    if (!data) {
-        *why = archiveText(archive);
-        std::fclose(stream);
+    zip_int64_t fail(int code, const QString& reason) {
+        why = reason;
+        zip_error_set(&error, code, 0);
+        return -1;
     }
-    return data;
+};
+
+zip_int64_t sourceCall(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    Source& source = *static_cast<Source*>(state);
+    switch (command) {
+    case ZIP_SOURCE_OPEN: {
+        QString refused;
+        source.fd = system::openToRead(source.file, &refused);
+        if (source.fd < 0) return source.fail(ZIP_ER_OPEN, refused.isEmpty() ? systemText(errno) : refused);
+        struct stat opened {};
+        if (::fstat(source.fd, &opened) != 0) return source.fail(ZIP_ER_READ, systemText(errno));
+        if (source.inode != 0 && (opened.st_dev != source.device || opened.st_ino != source.inode))
+            return source.fail(ZIP_ER_OPEN, QStringLiteral("sie wurde während der Sicherung gegen %1 ausgetauscht")
+                                                .arg(system::describeName(source.file)));
+        source.info = opened;
+        return 0;
+    }
+    case ZIP_SOURCE_READ: {
+        const ssize_t got = ::read(source.fd, data, std::size_t(length));
+        return got < 0 ? source.fail(ZIP_ER_READ, systemText(errno)) : got;
+    }
+    case ZIP_SOURCE_CLOSE:
+        if (source.fd >= 0) ::close(source.fd);
+        source.fd = -1;
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* result = static_cast<zip_stat_t*>(data);
+        if (length < sizeof(zip_stat_t)) return source.fail(ZIP_ER_INVAL, systemText(EINVAL));
+        zip_stat_init(result);
+        result->size = zip_uint64_t(source.info.st_size);
+        result->mtime = source.info.st_mtime;
+        result->comp_size = result->size;
+        result->comp_method = ZIP_CM_STORE;
+        result->encryption_method = ZIP_EM_NONE;
+        result->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                        ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SUPPORTS, -1);
+    default: zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
 }
 
 } // namespace
@@ -304,10 +353,14 @@ ZipStatus createZip(const QString& archive, const QString& sourceFile, const QSt
 }
 
 ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like, mode_t narrowTo) {
-    for (const ZipSource& source : sources) {
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const ZipSource& source = sources[i];
         QFileInfo info(source.file);
-        if (!info.isFile() || !info.isReadable())
-            return failure(ZipCode::SourceMissing, QString("Die Datei %1 ist nicht vorhanden.").arg(source.file));
+        if (!info.isFile() || !info.isReadable()) {
+            ZipStatus missing = failure(ZipCode::SourceMissing, QString("Die Datei %1 ist nicht vorhanden.").arg(source.file));
+            missing.source = int(i);
+            return missing;
+        }
         if (source.entryName.isEmpty() || !safeRelativePath(source.entryName))
             return failure(ZipCode::UnsafeName,
                            QString("Der Name %1 ist als Eintrag unzulässig.").arg(source.entryName));
@@ -316,12 +369,14 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, con
     // The archive is a new file beside the old one, which libzip writes through its
     // descriptor, and takes the archive's name only once it has its access, so an old
     // archive survives any failure.
-    system::NewFile file(archive, QStringLiteral("Archiv-in-Arbeit"));
+    system::NewFile file(archive, kWriting);
     file.narrowTo(narrowTo);
     if (file.handle() < 0)
         return failure(file.systemError() == EACCES || file.systemError() == EROFS ? ZipCode::ReadOnly : ZipCode::WriteFailed,
                        QString("Das Archiv %1 kann nicht angelegt werden (%2).").arg(archive, file.errorString()));
     Sink sink{file.handle()};
+    // Declared before the archive: libzip reads them until it is closed or discarded.
+    std::vector<std::unique_ptr<Source>> states;
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* into = zip_source_function_create(sinkCall, &sink, &error);
@@ -335,21 +390,31 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, con
     }
     zip_error_fini(&error);
     for (const ZipSource& source : sources) {
-        QString why;
-        zip_source_t* data = sourceOf(zip.get(), source.file, &why);
-        if (!data)
-            return failure(ZipCode::SourceMissing,
-                           QString("Die Datei %1 kann nicht gelesen werden (%2).").arg(source.file, why));
-        if (zip_file_add(zip.get(), source.entryName.toUtf8().constData(), data,
-                         ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-            zip_source_free(data);
+        auto state = std::make_unique<Source>();
+        state->file = source.file;
+        state->device = source.device;
+        state->inode = source.inode;
+        ::stat(QFile::encodeName(source.file).constData(), &state->info);
+        zip_source_t* data = zip_source_function(zip.get(), sourceCall, state.get());
+        states.push_back(std::move(state));
+        if (!data || zip_file_add(zip.get(), source.entryName.toUtf8().constData(), data,
+                                  ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            if (data) zip_source_free(data);
             return failure(ZipCode::WriteFailed, QString("Das Archiv %1 kann nicht angelegt werden (%2).")
                                                      .arg(archive, archiveText(zip.get())));
         }
     }
-    if (zip_close(zip.get()) != 0)
+    if (zip_close(zip.get()) != 0) {
+        for (std::size_t i = 0; i < states.size(); ++i)
+            if (!states[i]->why.isEmpty()) {
+                ZipStatus status = failure(ZipCode::SourceMissing, QString("Die Datei %1 kann nicht gelesen werden (%2).")
+                                                                       .arg(states[i]->file, states[i]->why));
+                status.source = int(i);
+                return status;
+            }
         return failure(writeFailure(zip_get_error(zip.get())),
                        QString("Das Archiv %1 kann nicht geschrieben werden (%2).").arg(archive, archiveText(zip.get())));
+    }
     zip.release();
     // The written archive is its maker's: an archive it replaces keeps its access, a new one the folder's.
     if (!file.putInPlace(like)) return failure(ZipCode::WriteFailed, file.errorString());
@@ -409,7 +474,15 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
         if (!folder.isOpen()) return failure(ZipCode::WriteFailed, why);
         folders.emplace(path, std::move(folder));
     }
+    // Every target is one the user may replace before any is written: a refusal half-way
+    // would leave some files restored and others not.
+    for (const ZipTarget& target : targets) {
+        const QFileInfo file(target.file);
+        if (const QString why = folders.at(file.absolutePath()).whyNotReplaced(file.fileName()); !why.isEmpty())
+            return failure(ZipCode::ReadOnly, why + QStringLiteral(" Es wurde keine Datei ersetzt."));
+    }
     // Each written file is the extracting user's; a file it replaces keeps its access for the other users.
+    // Each is closed once written: any number of files, each kept under its own name until all are in place.
     std::vector<std::unique_ptr<system::NewFile>> written;
     for (const ZipTarget& target : targets) {
         zip_int64_t index =
@@ -418,17 +491,25 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
             return failure(ZipCode::EntryMissing,
                            QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, target.entryName));
         const QFileInfo file(target.file);
-        written.push_back(std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName()));
+        written.push_back(
+            std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName(), kExtracting));
         if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), *written.back()); !status.ok())
             return status;
         if (check)
             if (const QString why = check(target, *written.back()); !why.isEmpty()) return failure(ZipCode::Damaged, why);
+        written.back()->close();
     }
     if (const auto moved = folderMoved(folders, false)) return *moved;
-    for (const auto& file : written)
+    QStringList placed;
+    for (const auto& file : written) {
         if (!file->putInPlace())
             return failure(ZipCode::WriteFailed,
-                           QString("Die Datei %1 kann nicht ersetzt werden (%2).").arg(file->target(), file->errorString()));
+                           QString("Die Datei %1 kann nicht ersetzt werden (%2).").arg(file->target(), file->errorString()) +
+                               (placed.isEmpty() ? QStringLiteral(" Es wurde keine Datei ersetzt.")
+                                                 : " Bereits ersetzt wurden: " + placed.join(", ") + u'.'));
+        file->close();
+        placed << file->target();
+    }
     if (const auto moved = folderMoved(folders, true)) return *moved;
     return {};
 }

@@ -18,6 +18,12 @@ class NewFile;
 
 namespace zarfin::zip {
 
+// The kind (NewFile.h) of an extracted file, or any restored one, until it is put in
+// place: what a killed restore left goes at the next restore of that file.
+inline const QString kExtracting = QStringLiteral("Rücksicherung");
+// The kind of a new archive until it is put in place.
+inline const QString kWriting = QStringLiteral("Archiv-in-Arbeit");
+
 enum class ZipCode {
     Ok = 0,
     SourceMissing,  // the file to pack does not exist or cannot be read
@@ -33,6 +39,7 @@ enum class ZipCode {
 struct ZipStatus {
     ZipCode code = ZipCode::Ok;
     QString message;
+    int source = -1; // of createZip: the index of the source that could not be read
     bool ok() const { return code == ZipCode::Ok; }
 };
 
@@ -46,6 +53,9 @@ struct ZipEntry {
 struct ZipSource {
     QString file;
     QString entryName;
+    // Where given, the file as it was judged: one that is no longer it is not packed.
+    dev_t device = 0;
+    ino_t inode = 0;
 };
 
 // A target file of extractFiles and the entry (matched without regard to case) it takes.
@@ -72,7 +82,10 @@ ZipStatus extractAll(const QString& archive, const QString& targetFolder);
 // is opened once (platform/system/Folder.h): a folder another user moves or
 // exchanges meanwhile takes no file elsewhere, and the extraction then fails.
 // `check` sees each written file before any target is replaced; a reason it gives
-// (German) fails the extraction with it, and no file changes.
+// (German) fails the extraction with it, and no file changes. A target the user may
+// not replace (another user's file in a folder with the sticky bit) fails it before
+// any file is written; a failure while the files are put in place names those
+// already replaced. Any number of files: each is closed once written.
 using TargetCheck = std::function<QString(const ZipTarget& target, const system::NewFile& written)>;
 ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, const TargetCheck& check = {});
 // Entry names match without regard to case; the entry's folders are made below targetFolder.

@@ -24,6 +24,13 @@ namespace {
 const QString kSchlüsselArchiv = QStringLiteral("LetztesArchiv");
 const QString kFilter = QStringLiteral("ZIP-Archive (*.zip);;Alle Dateien (*)");
 
+// A list of files in a message: the first five, then how many more, so that the box fits the screen.
+QString aufzählen(const QStringList& texte) {
+    constexpr qsizetype kHöchstens = 5;
+    if (texte.size() <= kHöchstens) return texte.join("\r");
+    return texte.mid(0, kHöchstens).join("\r") + QString("\r… und %1 weitere").arg(texte.size() - kHöchstens);
+}
+
 struct Sanduhr {
     Sanduhr() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~Sanduhr() { QGuiApplication::restoreOverrideCursor(); }
@@ -154,9 +161,9 @@ void DatensicherungKomponente::sichern() {
                    " Dateien wurden gesichert.";
     if (!bericht.ausgelassen.isEmpty())
         text += "\r\rDiese Dateien dürfen Sie nicht lesen; sie wurden nicht gesichert:\r\r" +
-                bericht.ausgelassen.join("\r");
+                aufzählen(bericht.ausgelassen);
     if (!bericht.nurFürSie.isEmpty())
-        text += "\r\rDas Archiv ist nur für Sie lesbar:\r\r" + bericht.nurFürSie.join("\r");
+        text += "\r\rDas Archiv ist nur für Sie lesbar:\r\r" + aufzählen(bericht.nurFürSie);
     melden(text, !bericht.ausgelassen.isEmpty());
     accept();
 }
@@ -192,20 +199,23 @@ void DatensicherungKomponente::zurücksichern() {
                            false, aufruf_.titel))
         return;
     zip::ZipStatus status;
-    QStringList aufbewahrt;
+    RücksicherungsBericht bericht;
     {
         Sanduhr sanduhr;
-        status = RücksicherungSchreiben(archiv_, dateien_, &aufbewahrt);
+        status = RücksicherungSchreiben(archiv_, dateien_, aufruf_.datenbankPfad, &bericht);
     }
     if (!status.ok()) {
         melden("Die Rücksicherung ist fehlgeschlagen:\r\r" + status.message, true);
         return;
     }
-    melden("Die Rücksicherung wurde durchgeführt:\r\r" + QString::number(dateien_.size()) +
-               " Dateien wurden zurückgesichert." +
-               (aufbewahrt.isEmpty() ? QString()
-                                     : "\r\rDie bisherigen Datenbanken liegen unter:\r\r" + aufbewahrt.join("\r")),
-           false);
+    QString text = "Die Rücksicherung wurde durchgeführt:\r\r" + QString::number(bericht.zurückgesichert) +
+                   " Dateien wurden zurückgesichert.";
+    if (!bericht.aufbewahrt.isEmpty())
+        text += "\r\rDie bisherigen Datenbanken liegen unter:\r\r" + bericht.aufbewahrt.join("\r");
+    if (!bericht.ausgelassen.isEmpty())
+        text += "\r\rDiese Dateien dürfen Sie nicht ersetzen; sie wurden nicht zurückgesichert:\r\r" +
+                aufzählen(bericht.ausgelassen);
+    melden(text, !bericht.ausgelassen.isEmpty());
     accept();
 }
 

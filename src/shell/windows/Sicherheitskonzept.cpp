@@ -104,12 +104,20 @@ Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent) {
     connect(Option1_1, &QRadioButton::toggled, Tage, &QWidget::setEnabled);
 
     List1->addItem(QStringLiteral("keine Sicherheitskopie gewählt"));
-    Sicherheitskopienliste_ = SicherheitskopienListe(DatenbankPfad);
+    QStringList fremde;
+    Sicherheitskopienliste_ = SicherheitskopienListe(DatenbankPfad, &fremde);
     for (qint64 i = 1; i <= Sicherheitskopienliste_.UpperBound(1); ++i)
         List1->addItem(SicherheitskopieText(Sicherheitskopienliste_.Value(i, 1).toString(),
                                             Sicherheitskopienliste_.Value(i, 2).toDate()));
-    connect(List1, &QListWidget::currentRowChanged, this,
-            [this](int zeile) { commask_1->setEnabled(zeile > 0); });
+    // Files under a backup's name that a colleague who may not change the database put
+    // there: named below the backups, never offered.
+    for (const QString& fremd : std::as_const(fremde)) {
+        auto* zeile = new QListWidgetItem("Keine Sicherheitskopie, nicht angeboten: " + fremd, List1);
+        zeile->setFlags(Qt::NoItemFlags);
+    }
+    connect(List1, &QListWidget::currentRowChanged, this, [this](int zeile) {
+        commask_1->setEnabled(zeile > 0 && zeile <= Sicherheitskopienliste_.UpperBound(1));
+    });
     List1->setCurrentRow(0);
     commask_1->setEnabled(false);
 
@@ -130,7 +138,7 @@ void Sicherheitskonzept::commask_Click(int Index) {
         return;
     }
     const int zeile = List1->currentRow();
-    if (zeile <= 0) return;
+    if (zeile <= 0 || zeile > Sicherheitskopienliste_.UpperBound(1)) return;
     const QDate heute = StartDatum.isValid() ? StartDatum : QDate::currentDate();
     if (SicherheitskopieZurücksetzen(Sicherheitskopienliste_.Value(zeile, 1).toString(),
                                      Sicherheitskopienliste_.Value(zeile, 2).toDate(),

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace zarfin;
@@ -350,3 +352,62 @@ TEST(Zip, APipeOrLinkAtAPickedArchiveIsNamedAndNeverWaitedOn) {
     EXPECT_TRUE(testArchive(whole).ok());
 }
 
+
+// 1,100 files with the usual limit of 1,024 open files: packed, read back and put in
+// place, each file open only while it is read or written.
+TEST(Zip, AnyNumberOfFilesUnderTheOpenFileLimit) {
+    test::TempDir dir;
+    constexpr int kDateien = 1100;
+    QList<ZipSource> sources;
+    QList<ZipTarget> targets;
+    for (int i = 0; i < kDateien; ++i) {
+        const QString name = QStringLiteral("D%1.TXT").arg(i);
+        sources.append({dir.write("quelle/" + name, "Inhalt " + QByteArray::number(i)), "01/" + name});
+        targets.append({"01/" + name, dir.file("ziel/" + name)});
+    }
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    rlimit lowered = before;
+    lowered.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const QString archive = dir.file("S.ZIP");
+    const ZipStatus made = createZip(archive, sources);
+    const ZipStatus extracted = made.ok() ? extractFiles(archive, targets) : made;
+    ::setrlimit(RLIMIT_NOFILE, &before);
+    ASSERT_TRUE(made.ok()) << made.message.toStdString();
+    ASSERT_TRUE(extracted.ok()) << extracted.message.toStdString();
+    EXPECT_EQ(QDir(dir.file("ziel")).entryList(QDir::Files | QDir::Hidden).size(), kDateien);
+    EXPECT_EQ(dir.read("ziel/D1099.TXT"), "Inhalt 1099");
+}
+
+// A colleague's file in a folder with the sticky bit, which the user may not replace:
+// refused before any file is written or replaced, the first target included.
+TEST(Zip, ATargetTheUserMayNotReplaceRefusesTheExtractionBeforeAnyFileChanges) {
+    std::optional<test::Benutzerkreis> users;
+    std::optional<test::GeteilterOrdner> folder;
+    test::UnixbenutzerOderÜberspringen(users, folder);
+    if (IsSkipped()) return;
+    test::Zuweisen(folder->pfad(), 0, users->team, 03770);
+    test::TempDir dir;
+    const QString archive = folder->datei("S.ZIP");
+    ASSERT_TRUE(createZip(archive, {{dir.write("a", "gestern"), "01/FIRMA.MDB"}, {dir.write("b", "alt"), "02/NOTIZ.TXT"}})
+                    .ok());
+    test::Zuweisen(archive, users->a.uid, users->team, 0640);
+    const QString firma = folder->datei("FIRMA.MDB"), notiz = folder->datei("NOTIZ.TXT");
+    for (const auto& [path, text] : {std::pair{firma, "heute"}, std::pair{notiz, "von b"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) > 0);
+    }
+    test::Zuweisen(firma, users->a.uid, users->team, 0660);
+    test::Zuweisen(notiz, users->b.uid, users->team, 0644);
+    ZipStatus status;
+    {
+        test::AlsBenutzer as(users->a, 022);
+        status = extractFiles(archive, {{"01/FIRMA.MDB", firma}, {"02/NOTIZ.TXT", notiz}});
+    }
+    EXPECT_EQ(status.code, ZipCode::ReadOnly);
+    EXPECT_EQ(status.message, "Die Datei " + notiz + " kann nicht ersetzt werden (Operation not permitted). "
+                              "Es wurde keine Datei ersetzt.");
+    EXPECT_EQ(test::LesenAls(users->a, firma), "heute");
+    EXPECT_EQ(QDir(folder->pfad()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zarfin;
 using dialogs::Answer;
@@ -34,6 +35,8 @@ struct Komponente : ::testing::Test {
         return a;
     }
     void SetUp() override {
+        // Every reader of the company file reaches it: the archive is as open as the file.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         ASSERT_TRUE(QDir().mkpath(dir.file("daten")));
         database::VorlageSchreiben(dir.file("daten/ZARFIN.MDB"));
         test::EinstellungInDatei(dir.file("daten/ZARFIN.MDB"), "Firma", "gesichert");

@@ -15,19 +15,24 @@
 #include "support/Einstellungsdatei.h"
 #include "support/Eintippen.h"
 #include "support/Fremdjournal.h"
+#include "support/Helferprozess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -136,6 +141,46 @@ TEST_F(Zurücksetzen, RestoresZippedAndPlainBackupsAndKeepsEveryFormerState) {
     EXPECT_EQ(firma("ZARFIN_20240310.SIK"), "Aktuell");
     EXPECT_EQ(dir.read("ZARFIN_20240301.BAK"), zip);
     EXPECT_EQ(dir.read("ZARFIN_20240305.BAK"), kopie);
+}
+
+constexpr auto kHelferOrdner = "ZARFIN_ZURUECKSETZEN_ORDNER";
+
+// A helper that resets the company file in the folder it is given without end,
+// alternately to the zipped and to the plain backup, until it is killed.
+TEST(ZurücksetzenHelfer, DISABLED_SetztZurück) {
+    const QDir ordner(qEnvironmentVariable(kHelferOrdner));
+    test::ScriptedDialogsScope d;
+    KernDiensteEinrichten();
+    DatenbankPfad = ordner.filePath("ZARFIN.MDB");
+    DatenbankÖffnen(false);
+    for (int i = 0;; ++i) {
+        d->clear();
+        d->answer(Answer::Yes);
+        SicherheitskopieZurücksetzen(i % 2 ? "ZARFIN_20240301.BAK" : "ZARFIN_20240305.BAK", QDate(2024, 3, 1), k10März);
+    }
+}
+
+// Resets killed at any moment: the company file's name always leads to a whole
+// database, the former one or the backup.
+TEST_F(Zurücksetzen, AResetKilledAtAnyMomentLeavesAWholeCompanyFile) {
+    DatenbankSchließen();
+    QRandomGenerator zufall(20240310);
+    for (int runde = 0; runde < 25; ++runde) {
+        QProcess helfer;
+        QProcessEnvironment umgebung = test::HelferUmgebung();
+        umgebung.insert(kHelferOrdner, dir.path());
+        helfer.setProcessEnvironment(umgebung);
+        helfer.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=ZurücksetzenHelfer.DISABLED_SetztZurück", "--gtest_also_run_disabled_tests"});
+        ASSERT_TRUE(helfer.waitForStarted());
+        QThread::msleep(zufall.bounded(150, 600));
+        helfer.kill();
+        helfer.waitForFinished();
+        ASSERT_TRUE(QFile::exists(db())) << "round " << runde << ": " << dateienIn(dir).join(", ").toStdString();
+        const QString stand = firma("ZARFIN.MDB");
+        EXPECT_TRUE(stand == "Aktuell" || stand == "Stand 1" || stand == "Stand 5") << stand.toStdString();
+    }
+    EXPECT_FALSE(QDir(dir.path()).entryList({"*.SIK"}, QDir::Files).isEmpty()) << "the helper never reset";
 }
 
 TEST_F(Zurücksetzen, NoLeavesEverythingAsItWas) {
