@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -310,9 +311,17 @@ bool removeUntrusted(int fd, const QByteArray& path, const QString& why) {
                                        .arg(QFile::decodeName(path), owner));
 }
 
+// A name under which a restore or reset keeps the former company file: a reset
+// links it to the file before the new one takes its place, and one killed in
+// between leaves it behind as a second name.
+bool isKeepName(const QString& name) { return name.endsWith(QStringLiteral(".SIK"), Qt::CaseInsensitive); }
+
 // A database with a second name (a hard link) would have a second lock file beside
 // that name, and sessions of the two names would not see each other's locks. The
-// message names the other names in its folder; one elsewhere cannot be found.
+// message names the other names in its folder; one elsewhere cannot be found. Keep
+// names beside it split nothing where the database is opened by another name (whoever
+// opens it through a keep name finds the database's own name beside it and is refused);
+// no reset holds the file while the gate is ours, so such a name is a killed one's.
 void refuseSecondName(const QByteArray& database) {
     struct stat file {};
     if (::stat(database.constData(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink <= 1) return;
@@ -324,6 +333,21 @@ void refuseSecondName(const QByteArray& database) {
         if (name != opened.fileName() && ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &other) == 0 &&
             other.st_dev == file.st_dev && other.st_ino == file.st_ino)
             others << folder.filePath(name);
+    }
+    if (qsizetype(file.st_nlink) == others.size() + 1 && !isKeepName(opened.fileName()) &&
+        std::all_of(others.begin(), others.end(), [](const QString& other) { return isKeepName(other); })) {
+        // What it was to keep is the database as it is: the name goes, nothing is lost.
+        for (const QString& other : others) {
+            struct stat now {};
+            const QByteArray name = QFile::encodeName(other);
+            if (::lstat(name.constData(), &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino &&
+                ::unlink(name.constData()) != 0)
+                logError(QStringLiteral("Datenbank ") + opened.filePath(),
+                         std::system_error(errno, std::generic_category(),
+                                           "Der Name, unter dem eine abgebrochene Rücksicherung oder Zurücksetzung "
+                                           "die Datei aufbewahren wollte, bleibt ihr: " + other.toStdString()));
+        }
+        return;
     }
     const QString where = others.isEmpty()
                               ? QStringLiteral("Die anderen Namen liegen in anderen Ordnern.")

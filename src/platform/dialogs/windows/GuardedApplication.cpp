@@ -30,6 +30,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
         jet::logError(schritt(receiver, event), fehler);
         tell(jet::errorMessage(kÜberschrift, fehler));
     } catch (...) {
+        // Nothing to read from it: logged and told as unknown, and the program goes on.
         const std::runtime_error unbekannt("unbekannter Fehler");
         jet::logError(schritt(receiver, event), unbekannt);
         tell(jet::errorMessage(kÜberschrift, unbekannt));
