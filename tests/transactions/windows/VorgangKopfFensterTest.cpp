@@ -558,7 +558,7 @@ TEST_F(Getippt, EineZahlDieDieZeileNichtFasstWirdMitIhremBereichAbgelehnt) {
     zelle("Liefermenge", "2");
     grid::TDBGrid* g = w.TDBGrid2;
     const QString vorher = g->columnText(g->columnSet().indexOf("GesamtPreisNetto"));
-    for (const QString getippt : {QString("999999999999999"), QString("92233720368547"), QString(40, u'5')}) {
+    for (const QString& getippt : {QString("999999999999999"), QString("92233720368547"), QString(40, u'5')}) {
         SCOPED_TRACE(getippt.toStdString());
         d->clear();
         zelle("Liefermenge", getippt);
