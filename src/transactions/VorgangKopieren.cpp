@@ -9,6 +9,7 @@
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/VorgangUebersicht.h"
 #include "transactions/ZeilenUebernahme.h"
+#include "transactions/Zeilenmitnahme.h"
 
 namespace zarfin {
 
@@ -149,9 +150,11 @@ Beleg BelegUmwandlung(const Beleg& quelle, const QString& zielart, bool kopie, b
     neu.kopf.insert(QStringLiteral("TolvuExport"), false);
     neu.kunde = quelle.kunde;
     neu.zeilen = quelle.zeilen;
+    const Vorgangswährung währung = KopfWährung(quelle.kopf);
+    const Mitnahme mitnahme{kopie ? Mitnahmeweg::Kopie : Mitnahmeweg::Umwandlung, quellart, zielart, währung, währung};
     for (Vorgangszeile& zeile : neu.zeilen) {
+        zeile = ZeileMitnehmen(zeile, mitnahme);
         zeile.VorgangNr = 0;
-        if (!lieferscheinInRechnung) zeile.ZeileVerbucht = false;
         if (MengenNegieren) mengenNegieren(zeile);
     }
     if (lieferscheinInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("LSEinfügung"), false});

@@ -152,7 +152,8 @@ TEST(Schema, UpgradeFieldsCloseEachTableInUpgradeOrder)
     }
     added["Formulartexte"] += letterTextFields();
     added["Vorgang"] += "LSEinfügung";
-    added["Vorgangszeilen"] += {"ZeileVerbucht", "RabattGetippt"};
+    added["Vorgangszeilen"] += {"ZeileVerbucht", "RabattGetippt", "RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge",
+                                "RückstandBeiQuelle"};
     added["Artikelzugang"] += "SerienNr";
     added["Erlöskonten"].clear(); // created whole in files that lack it
 

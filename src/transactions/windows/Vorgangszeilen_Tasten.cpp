@@ -386,11 +386,12 @@ void Vorgangsmaske::VertreterÜbernehmen(const QString& erster, const QString& z
 void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
     if (!VorgangInBearbeitung) return;
     TDBGrid2->cancelUpdate();
+    QString hinweis;
     const QString fehler = zarfin::RückständeÜbernehmen(Kopfwert("Nummer").toInt(), Rückstände,
-                                                        AktuelleBerechnungseinstellungen(),
-                                                        &Buchungsänderung.GeschlosseneRückstände);
+                                                        AktuelleBerechnungseinstellungen(), &BelegInArbeit.kopf, &hinweis);
     if (fehler.isEmpty()) ZeilenGeändert = true;
     else dialogs::message(fehler);
+    if (!hinweis.isEmpty()) dialogs::message(hinweis, dialogs::Icon::Information, windowTitle());
     // The lines as stored, the new ones priced from their unit price; then the totals.
     VorgangszeilenLaden();
     VorgangBerechnen(false);
