@@ -116,6 +116,19 @@ double OffenerRückstand(qint32 vorgangNr, std::int16_t zeilenNr) {
     return rs.Eof() ? 0 : rs.value(0).toDouble();
 }
 
+void RückstandsverweiseUmnummerieren(qint32 vorgangNr, const std::vector<std::pair<std::int16_t, std::int16_t>>& alteZuNeu) {
+    if (alteZuNeu.empty()) return;
+    // Through negative numbers, which no line has, so that a link moved once
+    // is not met again by the next pair.
+    const QString setzen = QStringLiteral("UPDATE Vorgangszeilen SET RückstandZeilenNr = ? WHERE RückstandVorgangNr = ? AND "
+                                          "RückstandZeilenNr = ?");
+    for (const auto& [alt, neu] : alteZuNeu)
+        if (alt != neu) HauptDatenbank.Execute(setzen, jet::dbFailOnError, {-int(neu), vorgangNr, int(alt)});
+    HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgangszeilen SET RückstandZeilenNr = -RückstandZeilenNr WHERE "
+                                          "RückstandVorgangNr = ? AND RückstandZeilenNr < 0"),
+                           jet::dbFailOnError, {vorgangNr});
+}
+
 void KopfbeträgeMitnehmen(QVariantMap& ziel, const QVariantMap& quelle) {
     const Vorgangswährung von = KopfWährung(quelle);
     const Vorgangswährung nach = KopfWährung(ziel);

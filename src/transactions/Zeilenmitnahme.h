@@ -13,6 +13,8 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <utility>
+#include <vector>
 
 namespace zarfin {
 
@@ -68,6 +70,11 @@ QString OffenerRückstandSQL(const QString& zeilen);
 QString RückstandsbedingungSQL(const QString& zeilen);
 // What the stored line still owes; 0 for a line that is gone or owes nothing.
 double OffenerRückstand(qint32 vorgangNr, std::int16_t zeilenNr);
+
+// Lines of transaction `vorgangNr` that changed their number (renumbered,
+// moved): the take-overs linked to them follow, so that a back order stays
+// with its line. Each pair is old and new ZeilenNr, all applied at once.
+void RückstandsverweiseUmnummerieren(qint32 vorgangNr, const std::vector<std::pair<std::int16_t, std::int16_t>>& alteZuNeu);
 
 // The header amounts a billing way carries from a note into an invoice: the
 // typed shipping and the down payment, in the target's currency, added to

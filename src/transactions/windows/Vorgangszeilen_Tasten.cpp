@@ -21,6 +21,7 @@
 #include "transactions/Betragsrundung.h"
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/ZeilenUebernahme.h"
+#include "transactions/Zeilenmitnahme.h"
 #include "ui/Befehlsregister.h"
 #include "shell/windows/F6Kopie.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -402,7 +403,27 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
 void Vorgangsmaske::ZeileBewegen(bool nachOben) {
     if (!ZeilenSchreibbar()) return;
     if (TDBGrid2->update() != grid::Outcome::Done) return;
-    ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr");
+    // The two lines swap their contents under their numbers: a back order
+    // taken over from either goes with its line.
+    std::pair<std::int16_t, std::int16_t> nummern{};
+    try {
+        jet::Recordset nachbar = Data2.Clone();
+        nachbar.setBookmark(TDBGrid2->bookmark());
+        nummern.first = std::int16_t(nachbar.value("ZeilenNr").toInt());
+        nachOben ? nachbar.MovePrevious() : nachbar.MoveNext();
+        if (!nachbar.Bof() && !nachbar.Eof()) nummern.second = std::int16_t(nachbar.value("ZeilenNr").toInt());
+    } catch (const std::exception& fehler) {
+        Protokollieren("ZeileBewegen", fehler);
+    }
+    if (ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr") && nummern.second != 0) {
+        try {
+            RückstandsverweiseUmnummerieren(Kopfwert("Nummer").toInt(),
+                                            {nummern, {nummern.second, nummern.first}});
+        } catch (const std::exception& fehler) {
+            Protokollieren("ZeileBewegen", fehler);
+            dialogs::message(Vorgangsfehler("Fehler beim Verschieben der Zeile!", fehler));
+        }
+    }
     VorgangBerechnen(false);
     ZeilenGeändert = true;
 }

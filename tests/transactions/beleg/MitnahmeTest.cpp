@@ -15,7 +15,9 @@
 #include "transactions/BelegSpeichern.h"
 #include "transactions/Sammelrechnung.h"
 #include "transactions/Serienrechnung.h"
+#include "transactions/VorgangBerechnenRecSet.h"
 #include "transactions/VorgangDaten.h"
+#include "transactions/Zeileneingabe.h"
 #include "transactions/VorgangKopieren.h"
 #include "transactions/ZeilenUebernahme.h"
 
@@ -294,6 +296,28 @@ TEST_F(Mitnahme, VerworfeneÜbernahmeÖffnetDenRückstandWieder) {
         ASSERT_EQ(RückständeÜbernehmen(nimmt, paar(schein), AktuelleBerechnungseinstellungen()), "");
         EXPECT_EQ(artikelzeilen(nimmt), QStringList{"2|2|100|200"});
     }
+}
+
+// A back order taken over from a note's second line stays with that line
+// when the note is renumbered after its first line was deleted.
+TEST_F(Mitnahme, ÜbernahmeFolgtDerUmnummeriertenQuellzeile) {
+    Beleg b = BelegNeu("L", urheber());
+    KundeInBelegÜbernehmen(b, "K1");
+    TextzeileAnfügen(b, "Teillieferung");
+    ArtikelzeilenAnfügen(b, {{"A19", 3, {}, 5.0}});
+    BelegBerechnen(b);
+    ASSERT_TRUE(BelegSpeichern(b).gespeichert());
+    const qint32 ziel = leer("L");
+    ASSERT_EQ(RückständeÜbernehmen(ziel, paar(b.Nummer(), 2), AktuelleBerechnungseinstellungen()), "");
+    HauptDatenbank.Execute("DELETE FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = " + QString::number(b.Nummer()),
+                           jet::dbFailOnError);
+    jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(b.Nummer()), jet::dbOpenDynaset);
+    VorgangBerechnenRecSet(zeilen, BelegVersandangaben(b), AktuelleBerechnungseinstellungen(), true);
+    zeilen.Close();
+    EXPECT_EQ(artikelzeilen(b.Nummer()), QStringList{"5|3|100|300"});
+    EXPECT_EQ(rückstände(), QStringList{});
+    EXPECT_EQ(VorgangLöschen(HauptDatenbank, ziel), LöschErgebnis::Gelöscht);
+    EXPECT_EQ(rückstände(), QStringList{QString::number(b.Nummer()) + "|1|2"});
 }
 
 // K1 has no shipping below 50,00 net but 5,90; the company's weight table
