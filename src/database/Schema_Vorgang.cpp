@@ -75,6 +75,8 @@ TableSpec vorgang()
         plain("VersandBrutto", JetType::Currency),
         // Version-9 step.
         plain("LSEinfügung", JetType::Boolean),
+        // The document whose down payment this one carries, so that it is carried once.
+        plain("AnzahlungAus", JetType::Long),
     };
     // IdentNr alone: the overview's default sort walks it instead of sorting every transaction.
     t.indexes = {primaryKey({"Nummer"}), index("KundenNr", {"KundenNr"}),

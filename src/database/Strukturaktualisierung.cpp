@@ -188,7 +188,7 @@ bool SpäteFelderErgänzen(jet::Database& db)
     bool ok = true;
     for (const char* feld : {"RabattGetippt", "RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge", "RückstandBeiQuelle"})
         ok = addField(db, "Vorgangszeilen", fieldSpec("Vorgangszeilen", QString::fromUtf8(feld))) != Outcome::Failed && ok;
-    return ok;
+    return addField(db, "Vorgang", fieldSpec("Vorgang", QStringLiteral("AnzahlungAus"))) != Outcome::Failed && ok;
 }
 
 bool IndizesErgänzen(jet::Database& db)

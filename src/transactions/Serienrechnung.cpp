@@ -57,6 +57,7 @@ Rechnungslauf SerienrechnungenErzeugen(const QList<QString>& kunden, const Serie
     for (const char* feld : {"Verbucht", "LSEinfügung", "TolvuExport"}) k.insert(feld, false);
     // What the template's customer paid ahead is no other customer's.
     k.insert("Anzahlung", 0);
+    k.insert("AnzahlungAus", QVariant());
     k.insert("Rest", k.value("GesamtBrutto"));
     const Vorgangswährung währung = KopfWährung(k);
     const Mitnahme mitnahme{Mitnahmeweg::Serienrechnung, vorlage->Vorgangsart(), vorlage->Vorgangsart(), währung, währung};

@@ -141,6 +141,16 @@ void KopfbeträgeMitnehmen(QVariantMap& ziel, const QVariantMap& quelle) {
     }
 }
 
+jet::Currency AnzahlungsRest(qint32 quelle, const QVariant& anzahlung) {
+    const jet::Currency ganz = jet::Currency::fromVariant(anzahlung);
+    if (ganz == jet::Currency() || quelle <= 0) return ganz;
+    jet::Recordset genommen = HauptDatenbank.OpenRecordset(
+        QStringLiteral("SELECT Sum(Anzahlung) FROM Vorgang WHERE AnzahlungAus = %1").arg(quelle), jet::dbOpenSnapshot);
+    const jet::Currency rest = ganz - jet::Currency::fromVariant(genommen.Eof() ? QVariant() : genommen.value(0));
+    // Never more than was paid, nor the other way round.
+    return (rest < jet::Currency()) != (ganz < jet::Currency()) ? jet::Currency() : rest;
+}
+
 void LieferscheinmarkeBuchen(qint32 schein, bool berechnet) {
     if (!UmsatzVerbuchungAktiv) return;
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(

@@ -81,6 +81,11 @@ void RückstandsverweiseUmnummerieren(qint32 vorgangNr, const std::vector<std::p
 // what the target already holds.
 void KopfbeträgeMitnehmen(QVariantMap& ziel, const QVariantMap& quelle);
 
+// What is left of the down payment of transaction `quelle` (`anzahlung`)
+// after the documents that carried it before (AnzahlungAus): a second
+// partial delivery of an order takes only what the first left.
+jet::Currency AnzahlungsRest(qint32 quelle, const QVariant& anzahlung);
+
 // A posted delivery note raised its customer's open amount as an invoice
 // does; once it is billed, its invoice raises it. So the note's share is taken
 // back when it is marked as billed (`berechnet`) and given again when that

@@ -151,7 +151,7 @@ TEST(Schema, UpgradeFieldsCloseEachTableInUpgradeOrder)
             added[list.table] += f.name;
     }
     added["Formulartexte"] += letterTextFields();
-    added["Vorgang"] += "LSEinfügung";
+    added["Vorgang"] += {"LSEinfügung", "AnzahlungAus"};
     added["Vorgangszeilen"] += {"ZeileVerbucht", "RabattGetippt", "RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge",
                                 "RückstandBeiQuelle"};
     added["Artikelzugang"] += "SerienNr";

@@ -222,6 +222,38 @@ TEST_F(Mitnahme, AnzahlungUndGetippterVersandWerdenEinmalBerechnet) {
     }
 }
 
+// An order of 2 x A19 (238,00) with a 100,00 down payment converted twice,
+// into two partial deliveries of one piece: the first carries the 100,00,
+// the second nothing, and their collective invoice asks 138,00; a delivery
+// deleted gives back what it carried.
+TEST_F(Mitnahme, AnzahlungEinesAuftragsWirdEinmalGetragen) {
+    const qint32 auftrag = beleg("A", 2, 2, false, {{"Anzahlung", 100.0}});
+    const auto teillieferung = [&] {
+        bool negieren = false;
+        const Vorgangsanlage neu = VorgangUmwandeln(auftrag, negieren, 4, AktuelleBerechnungseinstellungen());
+        EXPECT_EQ(neu.meldung, "");
+        HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Bestellmenge = 1, Liefermenge = 1 WHERE VorgangNr = " +
+                               QString::number(neu.nummer));
+        Beleg b = *BelegLaden(neu.nummer);
+        ZeilenNeuBepreisen(b.zeilen, AktuelleBerechnungseinstellungen());
+        BelegBerechnen(b);
+        EXPECT_TRUE(BelegSpeichern(b).gespeichert());
+        return neu.nummer;
+    };
+    const qint32 erste = teillieferung();
+    const qint32 zweite = teillieferung();
+    EXPECT_DOUBLE_EQ(kopfwert(erste, "Anzahlung").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(kopfwert(zweite, "Anzahlung").toDouble(), 0);
+    EXPECT_EQ(VorgangLöschen(HauptDatenbank, zweite), LöschErgebnis::Gelöscht);
+    EXPECT_EQ(VorgangLöschen(HauptDatenbank, erste), LöschErgebnis::Gelöscht);
+    const qint32 dritte = teillieferung();
+    const qint32 vierte = teillieferung();
+    EXPECT_DOUBLE_EQ(kopfwert(dritte, "Anzahlung").toDouble(), 100);
+    const qint32 rechnung = tragen(Weg::Sammelrechnung, {dritte, vierte});
+    EXPECT_DOUBLE_EQ(kopfwert(rechnung, "GesamtBrutto").toDouble(), 238);
+    EXPECT_DOUBLE_EQ(kopfwert(rechnung, "Rest").toDouble(), 138);
+}
+
 // Serial invoices from a template with a 5,00 down payment: a customer's
 // invoice asks for all of it.
 TEST_F(Mitnahme, SerienrechnungBeginntOhneAnzahlung) {
