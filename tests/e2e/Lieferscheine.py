@@ -271,7 +271,7 @@ def dollar_lieferschein_einfügen(v, a):
     angeboten = gui.find("table", root=liste_, showing=True)
     scheine = gui.wait_for(lambda: zeilen(angeboten), WARTEN, what="the notes")
     prüfen(len(scheine) == 1 and "LS-USD" in " ".join(scheine[0].values()), "angebotene Lieferscheine: %r" % scheine)
-    gui.click(angeboten.get_table_iface().get_accessible_at(0, 0))
+    gui.click(zelle(angeboten, 0, next(k for k, w in scheine[0].items() if w == "LS-USD")))
     gui.press("Return")
     gui.wait_for(lambda: not any(w.get_name() == "Suchliste Lieferscheinkopie" for w in gui.toplevels()), WARTEN,
                  what="the list to close")
