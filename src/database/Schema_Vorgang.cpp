@@ -132,7 +132,11 @@ TableSpec vorgangszeilen()
             // serial number, in the order of their list: the list reads neither the others nor rows.
             .indexes = {index("Einzelvorgang", {"VorgangNr", "ZeilenNr"}), index("ArtikelNr", {"ArtikelNr"}),
                         index("ArtikelVorgang", {"ArtikelNr", "Zeilenart", "VorgangNr", "Bestellmenge", "Liefermenge"}),
-                        index("Rückstandsübernahme", {"RückstandVorgangNr", "RückstandZeilenNr"}),
+                        // Only the lines that took a back order over: the back-order list sums them without
+                        // reading the others.
+                        {.name = "Rückstandsübernahme",
+                         .fields = {"RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge"},
+                         .condition = "RückstandVorgangNr Is Not Null"},
                         {.name = "Seriennummer",
                          .fields = {"ArtikelNr", "Zeilenart", "VorgangNr", "SerienNr"},
                          .condition = "Len(SerienNr) > 0"}}};

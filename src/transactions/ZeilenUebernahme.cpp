@@ -101,16 +101,27 @@ int letzteZeilenNr(qint32 vorgang) {
     return rs.Eof() ? 0 : rs.value(0).toInt();
 }
 
+const QStringList kMitnahmekopffelder{"Vorgangsart", "IdentNr",     "VorgangsDatum", "Währung",     "Währungseinheit",
+                                      "Währungkurs", "Anzahlung", "VersandNetto",  "VersandUSt", "VersandBrutto"};
+
 // The header fields of a stored transaction that carrying reads.
 QVariantMap mitnahmekopf(qint32 nummer) {
     jet::Recordset kopf = HauptDatenbank.OpenRecordset(
-        QStringLiteral("SELECT Vorgangsart, IdentNr, VorgangsDatum, Währung, Währungseinheit, Währungkurs, Anzahlung, "
-                       "VersandNetto, VersandUSt, VersandBrutto FROM Vorgang WHERE Nummer = %1")
-            .arg(nummer),
+        "SELECT " + kMitnahmekopffelder.join(", ") + " FROM Vorgang WHERE Nummer = " + QString::number(nummer),
         jet::dbOpenSnapshot);
     if (kopf.Eof()) return {};
     QVariantMap werte;
     for (const jet::Field& feld : kopf.Fields()) werte.insert(feld.Name(), kopf.value(feld.Name()));
+    return werte;
+}
+
+// The same through a table recordset on Vorgang's key, sought per source
+// without a statement of its own.
+QVariantMap mitnahmekopf(jet::Recordset& köpfe, qint32 nummer) {
+    köpfe.Seek(QStringLiteral("="), {nummer});
+    if (köpfe.NoMatch()) return {};
+    QVariantMap werte;
+    for (const QString& feld : kMitnahmekopffelder) werte.insert(feld, köpfe.value(feld));
     return werte;
 }
 
@@ -210,6 +221,11 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
         const int ersteNeue = letzte + 1;
         jet::Recordset quelle = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
         quelle.setIndex(QStringLiteral("Einzelvorgang"));
+        const Zeilenleser leser(quelle);
+        jet::Recordset übernahmen = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
+        übernahmen.setIndex(QStringLiteral("Rückstandsübernahme"));
+        jet::Recordset köpfe = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
+        köpfe.setIndex(QStringLiteral("PrimaryKey"));
         jet::Recordset neu = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
         for (const QString& paar : TextZerlegen(Rückstände, QStringLiteral(";"))) {
             const QStringList teile = TextZerlegen(paar, QStringLiteral(","));
@@ -221,9 +237,10 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
             quelle.Seek(QStringLiteral("="), {vorgangNr, zeilenNr});
             if (quelle.NoMatch()) continue;
             // Taken meanwhile, or named twice: what the links hold is owed no more.
-            const double offen = OffenerRückstand(vorgangNr, zeilenNr);
+            const Vorgangszeile gelesen = leser.lesen(quelle);
+            const double offen = OffenerRückstand(gelesen, übernahmen);
             if (!(offen > 0)) continue;
-            const QVariantMap quellkopf = mitnahmekopf(vorgangNr);
+            const QVariantMap quellkopf = mitnahmekopf(köpfe, vorgangNr);
             const Mitnahme mitnahme{Mitnahmeweg::Rückstandsübernahme,
                                     WertAlsText(quellkopf.value(QStringLiteral("Vorgangsart"))),
                                     z.art,
@@ -235,7 +252,7 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
                 umgerechnet = UmrechnungsHinweis(mitnahme.quellwährung, mitnahme.zielwährung);
             // The source keeps what was ordered and delivered: the link on the
             // new line is what closes its back order.
-            Vorgangszeile zeile = ZeileMitnehmen(ZeileLesen(quelle), mitnahme);
+            Vorgangszeile zeile = ZeileMitnehmen(gelesen, mitnahme);
             zeile.VorgangNr = ziel;
             zeile.ZeilenNr = NächsteZeilennummer(letzte++);
             zeileAnfügen(neu, zeile);

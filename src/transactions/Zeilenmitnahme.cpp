@@ -94,26 +94,43 @@ Vorgangszeile ZeileMitnehmen(const Vorgangszeile& quelle, const Mitnahme& m) {
     return z;
 }
 
+QString RückstandsübernahmenSQL(const QString& zeilen) {
+    return " LEFT JOIN (SELECT RückstandVorgangNr, RückstandZeilenNr, Sum(RückstandMenge) AS Genommen FROM Vorgangszeilen "
+           "WHERE RückstandVorgangNr Is Not Null GROUP BY RückstandVorgangNr, RückstandZeilenNr) AS Übernahme ON "
+           "(Übernahme.RückstandVorgangNr = " + zeilen + ".VorgangNr AND Übernahme.RückstandZeilenNr = " + zeilen + ".ZeilenNr)";
+}
+
 QString OffenerRückstandSQL(const QString& zeilen) {
-    return "(" + zeilen + ".Bestellmenge - " + zeilen +
-           ".Liefermenge - Nz((SELECT Sum(Übernahme.RückstandMenge) FROM Vorgangszeilen AS Übernahme WHERE "
-           "Übernahme.RückstandVorgangNr = " + zeilen + ".VorgangNr AND Übernahme.RückstandZeilenNr = " + zeilen +
-           ".ZeilenNr), 0))";
+    return "(" + zeilen + ".Bestellmenge - " + zeilen + ".Liefermenge - Nz(Übernahme.Genommen, 0))";
 }
 
 QString RückstandsbedingungSQL(const QString& zeilen) {
     return zeilen + ".Zeilenart = 'A' AND " + zeilen + ".Liefermenge < " + zeilen + ".Bestellmenge AND (" + zeilen +
-           ".RückstandBeiQuelle Is Null OR " + zeilen + ".RückstandBeiQuelle = False) AND " +
-           OffenerRückstandSQL(zeilen) + " > 0";
+           ".RückstandBeiQuelle Is Null OR " + zeilen + ".RückstandBeiQuelle = False) AND " + zeilen + ".Bestellmenge - " +
+           zeilen + ".Liefermenge > Nz(Übernahme.Genommen, 0)";
 }
 
 double OffenerRückstand(qint32 vorgangNr, std::int16_t zeilenNr) {
     jet::Recordset rs = HauptDatenbank.OpenRecordset(
-        "SELECT " + OffenerRückstandSQL(QStringLiteral("Vorgangszeilen")) + " FROM Vorgangszeilen WHERE " +
+        "SELECT " + OffenerRückstandSQL(QStringLiteral("Vorgangszeilen")) + " FROM Vorgangszeilen" +
+            RückstandsübernahmenSQL(QStringLiteral("Vorgangszeilen")) + " WHERE " +
             RückstandsbedingungSQL(QStringLiteral("Vorgangszeilen")) +
             QStringLiteral(" AND Vorgangszeilen.VorgangNr = %1 AND Vorgangszeilen.ZeilenNr = %2").arg(vorgangNr).arg(zeilenNr),
         jet::dbOpenSnapshot);
     return rs.Eof() ? 0 : rs.value(0).toDouble();
+}
+
+double OffenerRückstand(const Vorgangszeile& zeile, jet::Recordset& übernahmen) {
+    if (ZeilenartGroß(zeile) != Zeilenarten::Artikel || zeile.RückstandBeiQuelle) return 0;
+    double offen = zeile.Bestellmenge.value_or(0) - zeile.Liefermenge.value_or(0);
+    if (!(offen > 0)) return 0;
+    const QString vorgang = QStringLiteral("RückstandVorgangNr"), nummer = QStringLiteral("RückstandZeilenNr");
+    übernahmen.Seek(QStringLiteral("="), {zeile.VorgangNr, int(zeile.ZeilenNr)});
+    for (bool treffer = !übernahmen.NoMatch(); treffer && !übernahmen.Eof(); übernahmen.MoveNext()) {
+        if (übernahmen.value(vorgang).toInt() != zeile.VorgangNr || übernahmen.value(nummer).toInt() != zeile.ZeilenNr) break;
+        offen -= übernahmen.value(QStringLiteral("RückstandMenge")).toDouble();
+    }
+    return offen > 0 ? offen : 0;
 }
 
 void RückstandsverweiseUmnummerieren(qint32 vorgangNr, const std::vector<std::pair<std::int16_t, std::int16_t>>& alteZuNeu) {
