@@ -102,14 +102,19 @@ def rückstand_aus_der_artikel_info(tabelle):
     prüfen(übernommen == [("1", "2,00", "200,00")], "übernommene Zeilen: %r" % übernommen)
 
 
-def rückstand_übernommen(v, a):
-    schritt("Lieferschein 1: Artikel 1 zu 100,00, 5 bestellt, 3 geliefert")
+def teillieferung(v, a):
+    """A new delivery note of article 1 (100,00), 5 ordered and 3 delivered, saved: the lines' table and its number."""
     neuer_vorgang(v, "Lieferschein")
     tabelle = gui.find("table", "Einzelpositionen", root=v)
     zeile_tippen(tabelle, 0, "1", "3")
     zelle_tippen(tabelle, "Bestell menge", "5")
     speichern(v)
-    erster = letzter_lieferschein(a)
+    return tabelle, letzter_lieferschein(a)
+
+
+def rückstand_übernommen(v, a):
+    schritt("Lieferschein 1: Artikel 1 zu 100,00, 5 bestellt, 3 geliefert")
+    tabelle, erster = teillieferung(v, a)
     prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:300.0", "Lieferschein 1: %r" % zeile_des_vorgangs(a, erster))
     prüfen(summen(a, erster) == "300.0:357.0", "Summen des Lieferscheins 1: %r" % summen(a, erster))
 
@@ -289,12 +294,7 @@ def dollar_lieferschein_einfügen(v, a):
 
 def rückstand_einmal(v, a):
     schritt("Lieferschein 3: 5 bestellt, 3 geliefert, in eine Rechnung umgewandelt: ein Rückstand von 2")
-    neuer_vorgang(v, "Lieferschein")
-    tabelle = gui.find("table", "Einzelpositionen", root=v)
-    zeile_tippen(tabelle, 0, "1", "3")
-    zelle_tippen(tabelle, "Bestell menge", "5")
-    speichern(v)
-    dritter = letzter_lieferschein(a)
+    tabelle, dritter = teillieferung(v, a)
     umwandeln_in(v, "r", "Rechnung")
     rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
     prüfen(zeile_des_vorgangs(a, rechnung) == "5.0:3.0:300.0", "Rechnung aus Lieferschein 3: %r"
