@@ -108,6 +108,7 @@ void Vorgangsmaske::LieferscheineEinfügen(bool Lieferscheinmodus) {
     // The header as typed so far: a note's down payment and shipping add to it.
     const std::pair<int, const char*> beträge[] = {{8, "Anzahlung"}, {4, "VersandNetto"}, {5, "VersandUSt"}, {6, "VersandBrutto"}};
     QVariantMap kopf = BelegInArbeit.kopf;
+    kopf.insert(QStringLiteral("Vorgangsart"), MskCB[1]->BoundText());
     for (const auto& [index, feld] : beträge) kopf.insert(QString::fromUtf8(feld), MskZahl[std::size_t(index)]->variantValue());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

@@ -388,8 +388,11 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
     if (!VorgangInBearbeitung) return;
     TDBGrid2->cancelUpdate();
     QString hinweis;
+    // The kind and currency as the header shows them, saved or not.
+    QVariantMap kopf = BelegInArbeit.kopf;
+    kopf.insert(QStringLiteral("Vorgangsart"), MskCB[1]->BoundText());
     const QString fehler = zarfin::RückständeÜbernehmen(Kopfwert("Nummer").toInt(), Rückstände,
-                                                        AktuelleBerechnungseinstellungen(), &BelegInArbeit.kopf, &hinweis);
+                                                        AktuelleBerechnungseinstellungen(), &kopf, &hinweis);
     if (fehler.isEmpty()) ZeilenGeändert = true;
     else dialogs::message(fehler);
     if (!hinweis.isEmpty()) dialogs::message(hinweis, dialogs::Icon::Information, windowTitle());
