@@ -72,9 +72,12 @@ constexpr Eintrag kBeschriftungen[] = {
     {"RabattVorhanden", "Rabatt vorhanden"}, {"ArtikelPreisNormalVK", "Normal-VK"},
     {"ABUmwandelnInRG", "Auftrag in Rechnung umwandeln"}, {"SystemComputerName", "Arbeitsplatz"},
     {"SystemAnwenderName", "Anwender"}, {"SystemAktuelleZeit", "Erfasst am"},
-    {"FormulartexteLfdNr", "Formulartexte-Nr"}, {"LSEinfügung", "Lieferschein eingefügt"}, {"EbeneNr", "Ebene"},
+    {"FormulartexteLfdNr", "Formulartexte-Nr"}, {"LSEinfügung", "Lieferschein eingefügt"},
+    {"AnzahlungAus", "Anzahlung aus Vorgang"}, {"EbeneNr", "Ebene"},
     {"ArtikelEinzelGewicht", "Einzelgewicht"}, {"ArtikelGesamtGewicht", "Gesamtgewicht"},
     {"ZeileVerbucht", "Zeile verbucht"}, {"RabattGetippt", "Rabatt getippt"},
+    {"RückstandVorgangNr", "Rückstand aus Vorgang"}, {"RückstandZeilenNr", "Rückstand aus Zeile"},
+    {"RückstandMenge", "Rückstand übernommen"}, {"RückstandBeiQuelle", "Rückstand bei der Quelle"},
     // The sums per VAT key.
     {"Brutto0", "Brutto bei USt-Schlüssel 0"}, {"Netto0", "Netto bei USt-Schlüssel 0"}, {"USt0", "USt bei USt-Schlüssel 0"},
     {"Brutto1", "Brutto bei USt-Schlüssel 1"}, {"Netto1", "Netto bei USt-Schlüssel 1"}, {"USt1", "USt bei USt-Schlüssel 1"},

@@ -75,6 +75,8 @@ TableSpec vorgang()
         plain("VersandBrutto", JetType::Currency),
         // Version-9 step.
         plain("LSEinfügung", JetType::Boolean),
+        // The document whose down payment this one carries, so that it is carried once.
+        plain("AnzahlungAus", JetType::Long),
     };
     // IdentNr alone: the overview's default sort walks it instead of sorting every transaction.
     t.indexes = {primaryKey({"Nummer"}), index("KundenNr", {"KundenNr"}),
@@ -119,12 +121,22 @@ TableSpec vorgangszeilen()
                        // Version-9 step.
                        plain("ZeileVerbucht", JetType::Boolean),
                        // The line's discount was typed: its pricing keeps it instead of the customer's.
-                       plain("RabattGetippt", JetType::Boolean)},
+                       plain("RabattGetippt", JetType::Boolean),
+                       // A back order's take-over, and a line whose back order its source keeps.
+                       plain("RückstandVorgangNr", JetType::Long),
+                       plain("RückstandZeilenNr", JetType::Integer),
+                       plain("RückstandMenge", JetType::Double),
+                       plain("RückstandBeiQuelle", JetType::Boolean)},
             // ArtikelVorgang holds what an article's lists and the backorders of all articles ask
             // of a line, so they read no line rows. Seriennummer holds only the few lines with a
             // serial number, in the order of their list: the list reads neither the others nor rows.
             .indexes = {index("Einzelvorgang", {"VorgangNr", "ZeilenNr"}), index("ArtikelNr", {"ArtikelNr"}),
                         index("ArtikelVorgang", {"ArtikelNr", "Zeilenart", "VorgangNr", "Bestellmenge", "Liefermenge"}),
+                        // Only the lines that took a back order over: the back-order list sums them without
+                        // reading the others.
+                        {.name = "Rückstandsübernahme",
+                         .fields = {"RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge"},
+                         .condition = "RückstandVorgangNr Is Not Null"},
                         {.name = "Seriennummer",
                          .fields = {"ArtikelNr", "Zeilenart", "VorgangNr", "SerienNr"},
                          .condition = "Len(SerienNr) > 0"}}};

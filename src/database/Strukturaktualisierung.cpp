@@ -185,7 +185,10 @@ bool StrukturAktualisieren(jet::Database& db)
 
 bool SpäteFelderErgänzen(jet::Database& db)
 {
-    return addField(db, "Vorgangszeilen", fieldSpec("Vorgangszeilen", "RabattGetippt")) != Outcome::Failed;
+    bool ok = true;
+    for (const char* feld : {"RabattGetippt", "RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge", "RückstandBeiQuelle"})
+        ok = addField(db, "Vorgangszeilen", fieldSpec("Vorgangszeilen", QString::fromUtf8(feld))) != Outcome::Failed && ok;
+    return addField(db, "Vorgang", fieldSpec("Vorgang", QStringLiteral("AnzahlungAus"))) != Outcome::Failed && ok;
 }
 
 bool IndizesErgänzen(jet::Database& db)

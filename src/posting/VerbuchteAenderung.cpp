@@ -15,7 +15,6 @@ namespace {
 
 void übernahmenZurücknehmen(const VerbuchteÄnderung& Änderung)
 {
-    RückständeWiederÖffnen(Änderung.GeschlosseneRückstände);
     LieferscheinmarkenZurücknehmen(Änderung.EingefügteLieferscheine);
 }
 

@@ -9,7 +9,6 @@
 
 #include "platform/jet/Currency.h"
 #include "transactions/Vorgangszeile.h"
-#include "transactions/GeschlossenerRueckstand.h"
 
 #include <QByteArray>
 #include <vector>
@@ -28,9 +27,8 @@ struct VerbuchteÄnderung {
     std::vector<Vorgangszeile> ZeilenSicherung;
     // Set by whatever stores, deletes or moves a line while the change runs.
     bool ZeilenGeändert = false;
-    // The back orders taken over and the delivery notes inserted while the
-    // change runs: they belong to it.
-    std::vector<GeschlossenerRückstand> GeschlosseneRückstände;
+    // The delivery notes inserted while the change runs: they belong to it.
+    // (Back orders taken over need no list: their links go with the lines.)
     std::vector<qint32> EingefügteLieferscheine;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
+#include "transactions/Zeilenmitnahme.h"
 #include "ui/GridSortierung.h"
 
 #include <QRegularExpression>
@@ -48,9 +49,10 @@ QString SeitenSQL(int seite, const ArtikelInfoAuswahl& a) {
     switch (seite) {
     case SeiteRückstände:
         sql = "SELECT ArtikelNr, VorgangsDatum AS Vom, " + preisspalte(a.Brutto) +
-              ", (Vorgangszeilen.Bestellmenge - Vorgangszeilen.Liefermenge) AS Rückstand, VorgangNr, ZeilenNr "
-              "FROM Vorgang INNER JOIN Vorgangszeilen ON Vorgang.Nummer = Vorgangszeilen.VorgangNr WHERE "
-              "Vorgangszeilen.Zeilenart = 'A' AND Vorgangszeilen.Liefermenge < Vorgangszeilen.Bestellmenge";
+              ", " + OffenerRückstandSQL(QStringLiteral("Vorgangszeilen")) +
+              " AS Rückstand, VorgangNr, ZeilenNr FROM (Vorgang INNER JOIN Vorgangszeilen ON Vorgang.Nummer = "
+              "Vorgangszeilen.VorgangNr)" + RückstandsübernahmenSQL(QStringLiteral("Vorgangszeilen")) + " WHERE " +
+              RückstandsbedingungSQL(QStringLiteral("Vorgangszeilen"));
         if (a.NurAktuellerArtikel) sql += " AND Vorgangszeilen.ArtikelNr = " + artikel;
         if (!a.KdNr.isEmpty()) sql += " AND Vorgang.KundenNr = " + kunde;
         return sql + " ORDER BY Vorgangszeilen.ArtikelNr ASC, Vorgang.Vorgangsdatum DESC";

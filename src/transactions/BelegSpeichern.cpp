@@ -16,6 +16,7 @@
 #include "platform/jet/sql/Quoting.h"
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/VorgangDaten.h"
+#include "transactions/Zeilenmitnahme.h"
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/ZeilenUebernahme.h"
 #include "transactions/Zeileneingabe.h"
@@ -108,6 +109,14 @@ void zeilenSchreiben(Beleg& beleg) {
 void markenSchreiben(const Beleg& beleg) {
     for (const Belegmarke& m : beleg.marken) {
         const QString feld = jet::sql::name(m.feld);
+        // A note billed only now gives back what its posting added to the open amount.
+        const bool schein = m.feld.compare(QStringLiteral("LSEinfügung"), Qt::CaseInsensitive) == 0;
+        const bool neuBerechnet =
+            schein && !HauptDatenbank
+                           .OpenRecordset(QStringLiteral("SELECT Nummer FROM Vorgang WHERE Nummer = %1 AND NOT LSEinfügung")
+                                              .arg(m.vorgang),
+                                          jet::dbOpenSnapshot)
+                           .Eof();
         HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgang SET %1 = True WHERE Nummer = %2%3")
                                    .arg(feld)
                                    .arg(m.vorgang)
@@ -117,6 +126,7 @@ void markenSchreiben(const Beleg& beleg) {
             throw jet::JetError(3197, m.nurWennOffen ? QStringLiteral("Der Vorgang wurde inzwischen an einem anderen "
                                                                       "Arbeitsplatz übernommen.")
                                                      : VorgangFehltText());
+        if (neuBerechnet) LieferscheinmarkeBuchen(m.vorgang, true);
     }
 }
 

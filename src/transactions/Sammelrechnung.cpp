@@ -18,6 +18,7 @@
 #include "transactions/KundeUebernehmen.h"
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/Zeileneingabe.h"
+#include "transactions/Zeilenmitnahme.h"
 
 #include <limits>
 
@@ -212,7 +213,8 @@ Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const
         jet::Recordset scheine;
         try {
             scheine = HauptDatenbank.OpenRecordset(
-                "SELECT KundenNr, IdentNr, VorgangsDatum, Betreff, Nummer, Währung, Währungseinheit, Währungkurs, Anzahlung "
+                "SELECT KundenNr, IdentNr, VorgangsDatum, Betreff, Nummer, Währung, Währungseinheit, Währungkurs, Anzahlung, "
+                "VersandNetto, VersandUSt, VersandBrutto "
                 "FROM Vorgang WHERE Not LSEinfügung AND Nummer IN (" + nummern.join(',') +
                     ") ORDER BY KundenNr, IIf(IsNull(Währung) OR Währung = " + jet::sql::quoted(AktuelleHauptwährung) +
                     ", '', Währung), VorgangsDatum, IdentNr",
@@ -243,14 +245,19 @@ Rechnungslauf SammelrechnungenErzeugen(const QList<qint32>& lieferscheine, const
                 SammelzeileAnhängen(*rechnung, textzeile);
                 jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenAbfrage(schein), jet::dbOpenSnapshot);
                 const Zeilenleser leser(zeilen);
-                for (; !zeilen.Eof(); zeilen.MoveNext()) SammelzeileAnhängen(*rechnung, leser.lesen(zeilen));
+                const Vorgangswährung rechnungswährung = KopfWährung(rechnung->kopf);
+                const Mitnahme mitnahme{Mitnahmeweg::Sammelrechnung, QStringLiteral("L"), QStringLiteral("R"),
+                                        rechnungswährung, rechnungswährung};
+                for (; !zeilen.Eof(); zeilen.MoveNext())
+                    SammelzeileAnhängen(*rechnung, ZeileMitnehmen(leser.lesen(zeilen), mitnahme));
             } catch (const std::exception& fehler) {
                 throw Rechnungslaufabbruch{jet::errorMessage(SammelStufenMeldung(Speicherstufe::Zeilen), fehler)};
             }
-            // What the customer paid on a note's order is paid on the invoice.
-            const jet::Currency anzahlung = jet::Currency::fromVariant(rechnung->kopf.value(QStringLiteral("Anzahlung"))) +
-                                            jet::Currency::fromVariant(scheine.value(QStringLiteral("Anzahlung")));
-            if (anzahlung != jet::Currency()) rechnung->kopf.insert(QStringLiteral("Anzahlung"), anzahlung.toDouble());
+            // What the customer paid on a note's order is paid on the invoice,
+            // and the shipping typed on a note is billed with it.
+            QVariantMap scheinkopf;
+            for (const jet::Field& feld : scheine.Fields()) scheinkopf.insert(feld.Name(), scheine.value(feld.Name()));
+            KopfbeträgeMitnehmen(rechnung->kopf, scheinkopf);
             rechnung->marken.push_back({schein, QStringLiteral("LSEinfügung"), true});
         }
         if (rechnung) SammelrechnungSpeichern(*rechnung, lauf);

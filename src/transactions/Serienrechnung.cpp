@@ -5,6 +5,7 @@
 #include "platform/jet/ErrorMessage.h"
 #include "transactions/BelegSpeichern.h"
 #include "transactions/VorgangSpeichern.h"
+#include "transactions/Zeilenmitnahme.h"
 
 namespace zarfin {
 
@@ -54,8 +55,13 @@ Rechnungslauf SerienrechnungenErzeugen(const QList<QString>& kunden, const Serie
     // A copy is a new invoice: not posted, no delivery note taken over, and not
     // debited, so the direct-debit export neither skips it nor warns twice.
     for (const char* feld : {"Verbucht", "LSEinfügung", "TolvuExport"}) k.insert(feld, false);
-    kopie.zeilen = vorlage->zeilen;
-    for (Vorgangszeile& z : kopie.zeilen) z.ZeileVerbucht = false;
+    // What the template's customer paid ahead is no other customer's.
+    k.insert("Anzahlung", 0);
+    k.insert("AnzahlungAus", QVariant());
+    k.insert("Rest", k.value("GesamtBrutto"));
+    const Vorgangswährung währung = KopfWährung(k);
+    const Mitnahme mitnahme{Mitnahmeweg::Serienrechnung, vorlage->Vorgangsart(), vorlage->Vorgangsart(), währung, währung};
+    for (const Vorgangszeile& z : vorlage->zeilen) kopie.zeilen.push_back(ZeileMitnehmen(z, mitnahme));
 
     Speicherangaben speicherangaben;
     speicherangaben.eingabenGeändert = false;

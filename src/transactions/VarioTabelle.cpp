@@ -79,7 +79,7 @@ bool VarioFeldAusgeschlossen(const QString& feld) {
                           "VorgabeProvision", "VersandBrutto", "VersandNetto", "VersandUSt", "Aktiv", "Verbucht",
                           "Währung", "Hauptwährung", "RabattVorhanden", "Währungseinheit", "Währungkurs",
                           "FormulartexteLfdNr", "Kostenstelle", "LSEinfügung", "Lieferanschrift",
-                          "Rechnungsanschrift", "ArtikelPreisNormalVK", "ABUmwandelnInRG"};
+                          "Rechnungsanschrift", "ArtikelPreisNormalVK", "ABUmwandelnInRG", "AnzahlungAus"};
         for (const char* stamm : {"Brutto", "Netto", "USt"})
             for (int schlüssel = 0; schlüssel <= 4; ++schlüssel) namen << QString::fromUtf8(stamm) + QString::number(schlüssel);
         return namen;

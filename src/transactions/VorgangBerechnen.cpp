@@ -182,7 +182,8 @@ private:
     }
 
     // A credit (goods total below 0) credits shipping as an invoice of the same
-    // goods charges it: the charge is found from the magnitudes and counts negative.
+    // goods charges it: the charge is found from the magnitudes and counts
+    // negative. A credit note takes only what its header states.
     void versandAnwenden(Vorgangssummen& s, const Versandangaben& v) const {
         Currency netto, ust, brutto;
         if (v.Sichtbar) {
@@ -191,7 +192,7 @@ private:
             Currency warenwert;
             for (const Currency& n : s.Netto) warenwert += n;
             const bool gutschrift = warenwert < Currency();
-            if (e_->VersandKostenManuellAktiv) {
+            if (e_->VersandKostenManuellAktiv || v.Gutschrift) {
                 netto = gutschrift ? -v.VersandNetto.abs() : v.VersandNetto;
                 brutto = gutschrift ? -v.VersandBrutto.abs() : v.VersandBrutto;
                 if (k > 0) {

@@ -51,6 +51,9 @@ struct Versandangaben {
     // The customer's net threshold and fixed net charge below it.
     jet::Currency VersandBisNetto;
     jet::Currency VersandKosten;
+    // A credit note credits only the shipping its header states (typed, or
+    // carried from the invoice it reverses), never a table or threshold charge.
+    bool Gutschrift = false;
 };
 
 // The header totals a pass gives.

@@ -7,6 +7,7 @@
 #include "platform/jet/LogError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
+#include "transactions/Zeilenmitnahme.h"
 
 #include <QByteArray>
 #include <vector>
@@ -28,12 +29,17 @@ Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangab
             lesezeichen.push_back(zweiter.Bookmark());
         }
     }
+    // The pass renumbers `gelesen` in place: the stored numbers are kept apart.
+    std::vector<std::int16_t> nummern;
+    for (const Vorgangszeile& z : gelesen) nummern.push_back(z.ZeilenNr);
+    std::vector<std::pair<std::int16_t, std::int16_t>> umnummeriert;
     const auto speichern = [&](std::size_t i, const Vorgangszeile& zeile) {
         try {
             zweiter.setBookmark(lesezeichen[i]);
             zweiter.Edit();
             BerechneteFelderSchreiben(zweiter, zeile);
             zweiter.Update();
+            if (nummern[i] != zeile.ZeilenNr) umnummeriert.emplace_back(nummern[i], zeile.ZeilenNr);
             return true;
         } catch (const jet::JetError& fehler) {
             jet::logError(QStringLiteral("VorgangBerechnenRecSet"), fehler);
@@ -44,6 +50,7 @@ Vorgangssummen VorgangBerechnenRecSet(jet::Recordset& zeilen, const Versandangab
     const Vorgangsberechnung ergebnis =
         VorgangBerechnen(gelesen, versand, einstellungen, ZeilenNeuNummerieren, bearbeitung, speichern);
     zweiter.Close();
+    if (!gelesen.empty()) RückstandsverweiseUmnummerieren(gelesen.front().VorgangNr, umnummeriert);
     return ergebnis.summen;
 }
 
@@ -52,6 +59,7 @@ Versandangaben VersandangabenLesen(const jet::Recordset& kopf) {
     v.VorgabeUSt = std::int16_t(kopf.value(QStringLiteral("VorgabeUSt")).toInt());
     v.VersandNetto = Currency::fromVariant(kopf.value(QStringLiteral("VersandNetto")));
     v.VersandBrutto = Currency::fromVariant(kopf.value(QStringLiteral("VersandBrutto")));
+    v.Gutschrift = WertAlsText(kopf.value(QStringLiteral("Vorgangsart"))).toUpper() == u"G";
     const QString kunde = WertAlsText(kopf.value(QStringLiteral("KundenNr")));
     if (kunde.isEmpty()) return v;
     jet::Recordset kunden = HauptDatenbank.OpenRecordset(

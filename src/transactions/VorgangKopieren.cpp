@@ -9,6 +9,7 @@
 #include "transactions/VorgangSpeichern.h"
 #include "transactions/VorgangUebersicht.h"
 #include "transactions/ZeilenUebernahme.h"
+#include "transactions/Zeilenmitnahme.h"
 
 namespace zarfin {
 
@@ -20,16 +21,23 @@ namespace {
 // yet (a carried-over export flag would keep a new invoice's direct debit from
 // ever being collected).
 bool eigenesFeld(const QString& feld) {
-    static const QStringList felder{"Nummer",   "IdentNr",     "Vorgangsart",     "VorgangsDatum", "Anzahlung",
-                                    "Verbucht", "LSEinfügung", "ABUmwandelnInRG", "TolvuExport"};
+    static const QStringList felder{"Nummer",      "IdentNr",         "Vorgangsart", "VorgangsDatum",
+                                    "Anzahlung",   "AnzahlungAus",    "Verbucht",    "LSEinfügung",
+                                    "ABUmwandelnInRG", "TolvuExport"};
     return felder.contains(feld, Qt::CaseInsensitive);
 }
 
 // What the customer paid on the order is paid on the document it becomes: the
-// invoice asks only for the rest. A copy is a new deal, and a credit note
-// credits the whole invoice, so neither takes it.
+// invoice asks only for the rest. A second document of the same source takes
+// what the first left of it. A copy is a new deal, and a credit note credits
+// the whole invoice, so neither takes it.
 void anzahlungÜbernehmen(Beleg& neu, const Beleg& quelle, bool übernehmen) {
-    if (übernehmen) neu.kopf.insert(QStringLiteral("Anzahlung"), quelle.kopf.value(QStringLiteral("Anzahlung")));
+    if (übernehmen) {
+        const QVariant anzahlung = quelle.kopf.value(QStringLiteral("Anzahlung"));
+        const jet::Currency rest = AnzahlungsRest(quelle.Nummer(), anzahlung);
+        neu.kopf.insert(QStringLiteral("Anzahlung"), rest == jet::Currency::fromVariant(anzahlung) ? anzahlung : rest.toDouble());
+        if (rest != jet::Currency()) neu.kopf.insert(QStringLiteral("AnzahlungAus"), quelle.Nummer());
+    }
     const QVariant anzahlung = neu.kopf.value(QStringLiteral("Anzahlung"));
     const jet::Currency brutto = jet::Currency::fromVariant(neu.kopf.value(QStringLiteral("GesamtBrutto")));
     neu.kopf.insert(QStringLiteral("Rest"), (brutto - jet::Currency::fromVariant(anzahlung)).toDouble());
@@ -149,9 +157,11 @@ Beleg BelegUmwandlung(const Beleg& quelle, const QString& zielart, bool kopie, b
     neu.kopf.insert(QStringLiteral("TolvuExport"), false);
     neu.kunde = quelle.kunde;
     neu.zeilen = quelle.zeilen;
+    const Vorgangswährung währung = KopfWährung(quelle.kopf);
+    const Mitnahme mitnahme{kopie ? Mitnahmeweg::Kopie : Mitnahmeweg::Umwandlung, quellart, zielart, währung, währung};
     for (Vorgangszeile& zeile : neu.zeilen) {
+        zeile = ZeileMitnehmen(zeile, mitnahme);
         zeile.VorgangNr = 0;
-        if (!lieferscheinInRechnung) zeile.ZeileVerbucht = false;
         if (MengenNegieren) mengenNegieren(zeile);
     }
     if (lieferscheinInRechnung) neu.marken.push_back({quelle.Nummer(), QStringLiteral("LSEinfügung"), false});

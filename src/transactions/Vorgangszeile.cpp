@@ -44,14 +44,16 @@ enum Feld {
     fVorgangNr, fZeilenNr, fZeilenart, fArtikelNr, fBezeichnung, fRTFText, fBestellmenge, fLiefermenge,
     fMengeneinheit, fPreisProMenge, fFormel, fEinzelPreisNetto, fEinzelPreisBrutto, fGesamtPreisNetto,
     fGesamtPreisBrutto, fRabatt, fUStSchlüssel, fEK, fEKMittel, fProvision, fProvision2, fEbeneNr, fArtikelEinzelGewicht,
-    fArtikelGesamtGewicht, fWarengruppe, fOrderNr, fSerienNr, fArtikelPreisNormalVK, fZeileVerbucht, fRabattGetippt, fAnzahl
+    fArtikelGesamtGewicht, fWarengruppe, fOrderNr, fSerienNr, fArtikelPreisNormalVK, fZeileVerbucht, fRabattGetippt,
+    fRückstandVorgangNr, fRückstandZeilenNr, fRückstandMenge, fRückstandBeiQuelle, fAnzahl
 };
 const char* const feldnamen[fAnzahl] = {
     "VorgangNr", "ZeilenNr", "Zeilenart", "ArtikelNr", "Bezeichnung", "RTFText", "Bestellmenge", "Liefermenge",
     "Mengeneinheit", "PreisProMenge", "Formel", "EinzelPreisNetto", "EinzelPreisBrutto", "GesamtPreisNetto",
     "GesamtPreisBrutto", "Rabatt", "UStSchlüssel", "EK", "EKMittel", "Provision", "Provision2", "EbeneNr", "ArtikelEinzelGewicht",
-    "ArtikelGesamtGewicht", "Warengruppe", "OrderNr", "SerienNr", "ArtikelPreisNormalVK", "ZeileVerbucht", "RabattGetippt"};
-static_assert(fAnzahl == 30, "Zeilenleser holds one column per field");
+    "ArtikelGesamtGewicht", "Warengruppe", "OrderNr", "SerienNr", "ArtikelPreisNormalVK", "ZeileVerbucht", "RabattGetippt",
+    "RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge", "RückstandBeiQuelle"};
+static_assert(fAnzahl == 34, "Zeilenleser holds one column per field");
 
 const std::array<QString, fAnzahl>& namen() {
     static const std::array<QString, fAnzahl> n = [] {
@@ -111,6 +113,10 @@ void feldAus(Vorgangszeile& z, Feld f, const QVariant& v) {
     case fArtikelPreisNormalVK: z.ArtikelPreisNormalVK = alsGeld(v); break;
     case fZeileVerbucht: z.ZeileVerbucht = v.toInt() != 0; break;
     case fRabattGetippt: z.RabattGetippt = v.toInt() != 0; break;
+    case fRückstandVorgangNr: z.RückstandVorgangNr = v.isNull() ? std::nullopt : std::optional<qint32>(v.toInt()); break;
+    case fRückstandZeilenNr: z.RückstandZeilenNr = alsInteger(v); break;
+    case fRückstandMenge: z.RückstandMenge = alsDouble(v); break;
+    case fRückstandBeiQuelle: z.RückstandBeiQuelle = v.toInt() != 0; break;
     case fAnzahl: break;
     }
 }
@@ -151,7 +157,8 @@ QList<std::pair<QString, QVariant>> ZeilenWerte(const Vorgangszeile& z) {
         wert(z.EinzelPreisNetto), wert(z.EinzelPreisBrutto), wert(z.GesamtPreisNetto), wert(z.GesamtPreisBrutto),
         wert(z.Rabatt), wert(z.UStSchlüssel), wert(z.EK), wert(z.EKMittel), wert(z.Provision), wert(z.Provision2), wert(z.EbeneNr),
         wert(z.ArtikelEinzelGewicht), wert(z.ArtikelGesamtGewicht), text(z.Warengruppe), text(z.OrderNr),
-        text(z.SerienNr), wert(z.ArtikelPreisNormalVK), z.ZeileVerbucht ? -1 : 0, z.RabattGetippt ? -1 : 0};
+        text(z.SerienNr), wert(z.ArtikelPreisNormalVK), z.ZeileVerbucht ? -1 : 0, z.RabattGetippt ? -1 : 0,
+        wert(z.RückstandVorgangNr), wert(z.RückstandZeilenNr), wert(z.RückstandMenge), z.RückstandBeiQuelle ? -1 : 0};
     QList<std::pair<QString, QVariant>> liste;
     for (int f = 0; f < fAnzahl; ++f) liste.append({namen()[std::size_t(f)], werte[f]});
     return liste;

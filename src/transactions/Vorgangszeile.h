@@ -63,6 +63,15 @@ struct Vorgangszeile {
     // instead of the customer's or supplier's. Stored with the line, so that
     // it holds after the line is read again or copied.
     bool RabattGetippt = false;
+    // A back-order take-over: this line took RückstandMenge pieces of what the
+    // line RückstandZeilenNr of transaction RückstandVorgangNr still owed. The
+    // link goes with the line, so whatever removes the line opens them again.
+    std::optional<qint32> RückstandVorgangNr;
+    std::optional<std::int16_t> RückstandZeilenNr;
+    std::optional<double> RückstandMenge;
+    // The line bills or repeats a line of another document, which keeps the
+    // back order: this one owes nothing itself.
+    bool RückstandBeiQuelle = false;
 
     bool operator==(const Vorgangszeile&) const = default;
 };
@@ -81,7 +90,7 @@ public:
     Vorgangszeile lesen(const jet::Recordset& zeilen) const;
 
 private:
-    std::array<int, 29> spalten_{};
+    std::array<int, 34> spalten_{};
 };
 
 // The line from field values by name (the line grid's row in edit), and its

@@ -15,16 +15,13 @@
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/VorgangUebersicht.h"
 #include "transactions/Zeileneingabe.h"
+#include "transactions/Zeilenmitnahme.h"
 
 
 namespace zarfin {
 
 QString Vorgangsfehler(const QString& stufe, const std::exception& fehler, const QString& trenner) {
     return jet::errorMessage(stufe, fehler, trenner);
-}
-
-void ZeileÜbernehmen(jet::Recordset& ziel, const jet::Recordset& quelle) {
-    for (const jet::Field& feld : quelle.Fields()) ziel.setValue(feld.Name(), quelle.value(feld.Name()));
 }
 
 std::int16_t NächsteZeilennummer(int letzte) {
@@ -104,40 +101,93 @@ int letzteZeilenNr(qint32 vorgang) {
     return rs.Eof() ? 0 : rs.value(0).toInt();
 }
 
+const QStringList kMitnahmekopffelder{"Vorgangsart", "IdentNr",     "VorgangsDatum", "Währung",     "Währungseinheit",
+                                      "Währungkurs", "Anzahlung", "VersandNetto",  "VersandUSt", "VersandBrutto"};
+
+// The header fields of a stored transaction that carrying reads.
+QVariantMap mitnahmekopf(qint32 nummer) {
+    jet::Recordset kopf = HauptDatenbank.OpenRecordset(
+        "SELECT " + kMitnahmekopffelder.join(", ") + " FROM Vorgang WHERE Nummer = " + QString::number(nummer),
+        jet::dbOpenSnapshot);
+    if (kopf.Eof()) return {};
+    QVariantMap werte;
+    for (const jet::Field& feld : kopf.Fields()) werte.insert(feld.Name(), kopf.value(feld.Name()));
+    return werte;
+}
+
+// The same through a table recordset on Vorgang's key, sought per source
+// without a statement of its own.
+QVariantMap mitnahmekopf(jet::Recordset& köpfe, qint32 nummer) {
+    köpfe.Seek(QStringLiteral("="), {nummer});
+    if (köpfe.NoMatch()) return {};
+    QVariantMap werte;
+    for (const QString& feld : kMitnahmekopffelder) werte.insert(feld, köpfe.value(feld));
+    return werte;
+}
+
+void zeileAnfügen(jet::Recordset& neu, const Vorgangszeile& zeile) {
+    neu.AddNew();
+    for (const auto& [feld, wert] : ZeilenWerte(zeile)) neu.setValue(feld, wert);
+    neu.Update();
+}
+
+// What the target is, as the window holds it or as stored.
+struct Mitnahmeziel {
+    QString art;
+    Vorgangswährung währung;
+};
+
+Mitnahmeziel mitnahmeziel(qint32 ziel, const QVariantMap* zielkopf) {
+    const QVariantMap kopf = zielkopf ? *zielkopf : mitnahmekopf(ziel);
+    return {WertAlsText(kopf.value(QStringLiteral("Vorgangsart"))).toUpper(), KopfWährung(kopf)};
+}
+
 } // namespace
 
 QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
-                                   bool leereArtikelNr, std::vector<qint32>* markiert) {
+                                   bool leereArtikelNr, std::vector<qint32>* markiert, QVariantMap* zielkopf,
+                                   QString* hinweis) {
     const QString zeilenFehler = QStringLiteral("Fehler beim Einfügen der Einzelzeilen!");
     QString stufe = zeilenFehler;
     try {
         database::Transaktion transaktion;
+        const Mitnahmeziel z = mitnahmeziel(ziel, zielkopf);
+        QVariantMap kopfbeträge = zielkopf ? *zielkopf : QVariantMap();
+        QString umgerechnet;
         int letzte = letzteZeilenNr(ziel);
         jet::Recordset neu = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
         for (const qint32 quelle : quellen) {
             stufe = zeilenFehler;
+            const QVariantMap quellkopf = mitnahmekopf(quelle);
+            if (quellkopf.isEmpty()) {
+                if (!Lieferscheinmodus) continue;
+                throw jet::JetError(3021, QStringLiteral("Der Lieferschein ist nicht mehr vorhanden."));
+            }
+            const Mitnahme mitnahme{Lieferscheinmodus ? Mitnahmeweg::Lieferscheineinfügung : Mitnahmeweg::Zeilenkopie,
+                                    WertAlsText(quellkopf.value(QStringLiteral("Vorgangsart"))), z.art,
+                                    KopfWährung(quellkopf), z.währung};
+            if (WährungWechselt(mitnahme.quellwährung, mitnahme.zielwährung))
+                umgerechnet = UmrechnungsHinweis(mitnahme.quellwährung, mitnahme.zielwährung);
             if (Lieferscheinmodus) {
-                jet::Recordset schein = HauptDatenbank.OpenRecordset(
-                    QStringLiteral("SELECT IdentNr, VorgangsDatum FROM Vorgang WHERE Nummer = %1").arg(quelle),
-                    jet::dbOpenSnapshot);
-                if (schein.Eof()) throw jet::JetError(3021, QStringLiteral("Der Lieferschein ist nicht mehr vorhanden."));
                 neu.AddNew();
                 neu.setValue(QStringLiteral("VorgangNr"), ziel);
                 neu.setValue(QStringLiteral("ZeilenNr"), NächsteZeilennummer(letzte++));
                 neu.setValue(QStringLiteral("Zeilenart"), Zeilenarten::Text);
                 neu.setValue(QStringLiteral("Bezeichnung"),
-                             LieferscheinKopfzeile(WertAlsText(schein.value(0)), schein.value(1).toDate()));
+                             LieferscheinKopfzeile(WertAlsText(quellkopf.value(QStringLiteral("IdentNr"))),
+                                                   quellkopf.value(QStringLiteral("VorgangsDatum")).toDate()));
                 if (leereArtikelNr) neu.setValue(QStringLiteral("ArtikelNr"), QString(""));
                 neu.Update();
+                // The note's down payment and typed shipping are billed with its lines.
+                KopfbeträgeMitnehmen(kopfbeträge, quellkopf);
             }
             jet::Recordset zeilen = HauptDatenbank.OpenRecordset(ZeilenkopieAbfrage(quelle), jet::dbOpenSnapshot);
+            const Zeilenleser leser(zeilen);
             for (; !zeilen.Eof(); zeilen.MoveNext()) {
-                neu.AddNew();
-                ZeileÜbernehmen(neu, zeilen);
-                neu.setValue(QStringLiteral("VorgangNr"), ziel);
-                neu.setValue(QStringLiteral("ZeilenNr"), NächsteZeilennummer(letzte++));
-                if (!Lieferscheinmodus) neu.setValue(QStringLiteral("ZeileVerbucht"), false);
-                neu.Update();
+                Vorgangszeile zeile = ZeileMitnehmen(leser.lesen(zeilen), mitnahme);
+                zeile.VorgangNr = ziel;
+                zeile.ZeilenNr = NächsteZeilennummer(letzte++);
+                zeileAnfügen(neu, zeile);
             }
             zeilen.Close();
             if (!Lieferscheinmodus) continue;
@@ -149,9 +199,12 @@ QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, 
             if (HauptDatenbank.RecordsAffected() == 0)
                 throw jet::JetError(3197, QStringLiteral("Der Lieferschein wurde inzwischen an einem anderen "
                                                          "Arbeitsplatz in eine Rechnung übernommen."));
+            LieferscheinmarkeBuchen(quelle, true);
         }
         transaktion.commit();
         if (markiert && Lieferscheinmodus) markiert->insert(markiert->end(), quellen.cbegin(), quellen.cend());
+        if (zielkopf) *zielkopf = kopfbeträge;
+        if (hinweis) *hinweis = umgerechnet;
         return {};
     } catch (const std::exception& fehler) {
         return Vorgangsfehler(stufe, fehler, QStringLiteral("\r\r"));
@@ -159,14 +212,20 @@ QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, 
 }
 
 QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen,
-                             std::vector<GeschlossenerRückstand>* geschlossen) {
+                             const QVariantMap* zielkopf, QString* hinweis) {
     try {
         database::Transaktion transaktion;
-        std::vector<GeschlossenerRückstand> jetzt;
+        const Mitnahmeziel z = mitnahmeziel(ziel, zielkopf);
+        QString umgerechnet;
         int letzte = letzteZeilenNr(ziel);
         const int ersteNeue = letzte + 1;
         jet::Recordset quelle = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
         quelle.setIndex(QStringLiteral("Einzelvorgang"));
+        const Zeilenleser leser(quelle);
+        jet::Recordset übernahmen = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
+        übernahmen.setIndex(QStringLiteral("Rückstandsübernahme"));
+        jet::Recordset köpfe = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgang"), jet::dbOpenTable);
+        köpfe.setIndex(QStringLiteral("PrimaryKey"));
         jet::Recordset neu = HauptDatenbank.OpenRecordset(QStringLiteral("Vorgangszeilen"), jet::dbOpenTable);
         for (const QString& paar : TextZerlegen(Rückstände, QStringLiteral(";"))) {
             const QStringList teile = TextZerlegen(paar, QStringLiteral(","));
@@ -177,26 +236,26 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
             if (vorgangNr == ziel) continue;
             quelle.Seek(QStringLiteral("="), {vorgangNr, zeilenNr});
             if (quelle.NoMatch()) continue;
-            const double bestellt = quelle.value(QStringLiteral("Bestellmenge")).toDouble();
-            const double geliefert = quelle.value(QStringLiteral("Liefermenge")).toDouble();
-            // Closed meanwhile, or named twice: nothing is outstanding any more.
-            if (!(geliefert < bestellt)) continue;
-            const double offen = bestellt - geliefert;
-            neu.AddNew();
-            ZeileÜbernehmen(neu, quelle);
-            neu.setValue(QStringLiteral("VorgangNr"), ziel);
-            neu.setValue(QStringLiteral("ZeilenNr"), NächsteZeilennummer(letzte++));
-            neu.setValue(QStringLiteral("ZeileVerbucht"), false);
-            neu.setValue(QStringLiteral("Bestellmenge"), offen);
-            neu.setValue(QStringLiteral("Liefermenge"), offen);
-            neu.Update();
-            // The outstanding pieces are ordered on the new line now: the source
-            // keeps the pieces it delivered, which it states, bills, posts and
-            // prices again, and no longer counts as a back order anywhere.
-            quelle.Edit();
-            quelle.setValue(QStringLiteral("Bestellmenge"), geliefert);
-            quelle.Update();
-            jetzt.push_back({vorgangNr, zeilenNr, bestellt, geliefert});
+            // Taken meanwhile, or named twice: what the links hold is owed no more.
+            const Vorgangszeile gelesen = leser.lesen(quelle);
+            const double offen = OffenerRückstand(gelesen, übernahmen);
+            if (!(offen > 0)) continue;
+            const QVariantMap quellkopf = mitnahmekopf(köpfe, vorgangNr);
+            const Mitnahme mitnahme{Mitnahmeweg::Rückstandsübernahme,
+                                    WertAlsText(quellkopf.value(QStringLiteral("Vorgangsart"))),
+                                    z.art,
+                                    KopfWährung(quellkopf),
+                                    z.währung,
+                                    vorgangNr,
+                                    offen};
+            if (WährungWechselt(mitnahme.quellwährung, mitnahme.zielwährung))
+                umgerechnet = UmrechnungsHinweis(mitnahme.quellwährung, mitnahme.zielwährung);
+            // The source keeps what was ordered and delivered: the link on the
+            // new line is what closes its back order.
+            Vorgangszeile zeile = ZeileMitnehmen(gelesen, mitnahme);
+            zeile.VorgangNr = ziel;
+            zeile.ZeilenNr = NächsteZeilennummer(letzte++);
+            zeileAnfügen(neu, zeile);
         }
         // The new lines came with their source's amounts and are priced from
         // their unit price and quantity; the lines that were there keep theirs.
@@ -204,7 +263,7 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
         ZeilenNeuBepreisen(zeilen, einstellungen, ersteNeue);
         zeilen.Close();
         transaktion.commit();
-        if (geschlossen) geschlossen->insert(geschlossen->end(), jetzt.begin(), jetzt.end());
+        if (hinweis) *hinweis = umgerechnet;
         return {};
     } catch (const std::exception& fehler) {
         return Vorgangsfehler(QStringLiteral("Fehler beim Einfügen der Rückstände!"), fehler, QStringLiteral("\r\r"));
@@ -214,20 +273,11 @@ QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const 
 void LieferscheinmarkenZurücknehmen(const std::vector<qint32>& markiert) {
     if (markiert.empty()) return;
     database::Transaktion transaktion;
-    for (const qint32 nummer : markiert)
+    for (const qint32 nummer : markiert) {
         HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgang SET LSEinfügung = False WHERE Nummer = ? AND LSEinfügung"),
                                jet::dbFailOnError, {nummer});
-    transaktion.commit();
-}
-
-void RückständeWiederÖffnen(const std::vector<GeschlossenerRückstand>& geschlossen) {
-    if (geschlossen.empty()) return;
-    database::Transaktion transaktion;
-    // A line changed since, or gone, stays as it is now.
-    for (const GeschlossenerRückstand& r : geschlossen)
-        HauptDatenbank.Execute(QStringLiteral("UPDATE Vorgangszeilen SET Bestellmenge = ? WHERE VorgangNr = ? AND "
-                                              "ZeilenNr = ? AND Bestellmenge = ? AND Liefermenge = ?"),
-                               jet::dbFailOnError, {r.Bestellmenge, r.VorgangNr, int(r.ZeilenNr), r.Liefermenge, r.Liefermenge});
+        if (HauptDatenbank.RecordsAffected() > 0) LieferscheinmarkeBuchen(nummer, false);
+    }
     transaktion.commit();
 }
 

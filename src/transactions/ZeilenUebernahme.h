@@ -6,12 +6,12 @@
 // and recalculates afterwards, whatever the outcome.
 #pragma once
 
-#include "transactions/GeschlossenerRueckstand.h"
 #include "transactions/VorgangBerechnen.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <exception>
 #include <vector>
 
@@ -24,10 +24,6 @@ namespace zarfin {
 // The text of a failed document operation: the stage, then `trenner`, "Nr: "
 // with the error number and "Beschreibung: " with its text.
 QString Vorgangsfehler(const QString& stufe, const std::exception& fehler, const QString& trenner = QStringLiteral("\r"));
-
-// Copies every field of the current row of `quelle` into the row `ziel` is
-// adding, by name; the caller then sets what differs.
-void ZeileÜbernehmen(jet::Recordset& ziel, const jet::Recordset& quelle);
 
 // The line number after `letzte`; a number beyond 32767 fails (JetError 6).
 std::int16_t NächsteZeilennummer(int letzte);
@@ -59,16 +55,20 @@ QString EinfügeKandidatenAbfrage(const QString& bedingung);
 QString LieferscheinKopfzeile(const QString& identNr, const QDate& datum);
 
 // Appends to transaction `ziel` the lines of the transactions `quellen`, in
-// that order, after its last line. In delivery-note mode each note gets its
-// heading line first (ArtikelNr "" with `leereArtikelNr`, else Null), its
-// lines keep ZeileVerbucht, and the note is marked as taken into an invoice (a
-// note that another workstation marked meanwhile fails). In copy mode the
-// lines are those ZeilenkopieAbfrage selects, with ZeileVerbucht false. One
-// database transaction; the message of the failed stage, after which nothing
-// stays, or "". The notes marked are appended to `markiert`, so that dropping
-// the edit of `ziel` can offer them again.
+// that order, after its last line, each carried by ZeileMitnehmen (in the
+// target's currency, which `zielkopf` states when given, else the stored
+// header). In delivery-note mode each note gets its heading line first
+// (ArtikelNr "" with `leereArtikelNr`, else Null), its down payment and typed
+// shipping are added to `zielkopf`, and the note is marked as taken into an
+// invoice (a note that another workstation marked meanwhile fails). In copy
+// mode the lines are those ZeilenkopieAbfrage selects. One database
+// transaction; the message of the failed stage, after which nothing stays, or
+// "". The notes marked are appended to `markiert`, so that dropping the edit
+// of `ziel` can offer them again; `hinweis` gets what the user reads when
+// amounts were converted.
 QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, bool Lieferscheinmodus,
-                                   bool leereArtikelNr, std::vector<qint32>* markiert = nullptr);
+                                   bool leereArtikelNr, std::vector<qint32>* markiert = nullptr,
+                                   QVariantMap* zielkopf = nullptr, QString* hinweis = nullptr);
 
 // Takes back the marks of delivery notes inserted into a dropped edit: each
 // note still marked is offered for an invoice again. One database transaction
@@ -76,21 +76,14 @@ QString ZeilenAusVorgängenEinfügen(qint32 ziel, const QList<qint32>& quellen, 
 void LieferscheinmarkenZurücknehmen(const std::vector<qint32>& markiert);
 
 // Takes the back orders "VorgangNr,ZeilenNr;..." over into transaction `ziel`:
-// a new line per back order with the outstanding quantity, after the last
-// line, priced from its unit price. The source line is closed by ordering
-// what it delivered (Bestellmenge := Liefermenge): it keeps stating, billing
-// and posting the pieces it delivered, and its amounts and its transaction's
-// totals stay. The lines `ziel` had keep their amounts too. Back orders of
-// `ziel` itself, lines gone and back orders closed (meanwhile, or named twice)
-// are passed over. One database transaction; the failure message, after which
-// nothing stays, or "". What it closed is appended to `geschlossen`, so that
-// dropping the edit of `ziel` can open it again.
+// a new line per back order with what its source still owes, after the last
+// line, in the target's currency, linked to its source and priced from its
+// unit price. The source line keeps what it ordered and delivered; the link
+// closes its back order for as long as the new line exists. The lines `ziel`
+// had keep their amounts. Back orders of `ziel` itself, lines gone and back
+// orders taken (meanwhile, or named twice) are passed over. One database
+// transaction; the failure message, after which nothing stays, or "".
 QString RückständeÜbernehmen(qint32 ziel, const QString& Rückstände, const Berechnungseinstellungen& einstellungen,
-                             std::vector<GeschlossenerRückstand>* geschlossen = nullptr);
-
-// Opens the back orders again that take-overs into a dropped edit closed: each
-// source line still as the take-over left it gets back its ordered quantity.
-// One database transaction (or the caller's); throws when it fails.
-void RückständeWiederÖffnen(const std::vector<GeschlossenerRückstand>& geschlossen);
+                             const QVariantMap* zielkopf = nullptr, QString* hinweis = nullptr);
 
 } // namespace zarfin

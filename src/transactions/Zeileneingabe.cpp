@@ -1,5 +1,7 @@
 #include "transactions/Zeileneingabe.h"
 
+#include "transactions/Zeilenmitnahme.h"
+
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
 #include "database/Transaktion.h"
@@ -14,6 +16,7 @@
 #include "platform/jet/sql/Quoting.h"
 #include "database/HauptDatenbank.h"
 #include "transactions/Betragsrundung.h"
+#include "transactions/Zeilenmitnahme.h"
 
 #include <cmath>
 
@@ -279,6 +282,7 @@ void ZeileEinfügen(jet::Database& db, int VorgangNr, std::int16_t ZeilenNr, con
     jet::Recordset zeilen = db.OpenRecordset(
         QStringLiteral("SELECT * FROM Vorgangszeilen WHERE VorgangNr = %1 ORDER BY ZeilenNr").arg(VorgangNr),
         jet::dbOpenDynaset);
+    std::vector<std::pair<std::int16_t, std::int16_t>> verschoben;
     if (zeilen.RecordCount() > 0) {
         // From the end backwards, so that no number is held twice meanwhile.
         zeilen.MoveLast();
@@ -287,9 +291,11 @@ void ZeileEinfügen(jet::Database& db, int VorgangNr, std::int16_t ZeilenNr, con
             zeilen.Edit();
             zeilen.setValue("ZeilenNr", nr + 1);
             zeilen.Update();
+            verschoben.emplace_back(std::int16_t(nr), std::int16_t(nr + 1));
             zeilen.MovePrevious();
         } while (!zeilen.Bof() && zeilen.value("ZeilenNr").toInt() >= ZeilenNr);
     }
+    RückstandsverweiseUmnummerieren(VorgangNr, verschoben);
     Vorgangszeile neu;
     NeueZeileVorbelegen(neu, VorgabeUSt, VorgabeProvision);
     zeilen.AddNew();

@@ -260,8 +260,9 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
     }
     const test::Bytesperre ältereVersion(benutzer->a, sperrdatei, F_RDLCK, 0, false);
     DatenbankPfad = firma;
-    // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
-    test::ErwarteteFehlerprotokollEinträge(2);
+    // A reader cannot add what the small file lacks: the field Grafik, the default of VorgabeUSt and
+    // the late field AnzahlungAus.
+    test::ErwarteteFehlerprotokollEinträge(3);
     {
         const test::AlsBenutzer b(benutzer->b, 022);
         nurZumLesenÖffnen();
@@ -293,8 +294,9 @@ TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
     ASSERT_EQ(::mount(nullptr, einhängepunkt.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
     DatenbankPfad = firma;
-    // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.
-    test::ErwarteteFehlerprotokollEinträge(2);
+    // A reader cannot add what the small file lacks: the field Grafik, the default of VorgabeUSt and
+    // the late field AnzahlungAus.
+    test::ErwarteteFehlerprotokollEinträge(3);
     nurZumLesenÖffnen();
     ASSERT_EQ(dialoge->shown().size(), 1u);
     EXPECT_EQ(dialoge->shown()[0].text,

@@ -151,8 +151,9 @@ TEST(Schema, UpgradeFieldsCloseEachTableInUpgradeOrder)
             added[list.table] += f.name;
     }
     added["Formulartexte"] += letterTextFields();
-    added["Vorgang"] += "LSEinfügung";
-    added["Vorgangszeilen"] += {"ZeileVerbucht", "RabattGetippt"};
+    added["Vorgang"] += {"LSEinfügung", "AnzahlungAus"};
+    added["Vorgangszeilen"] += {"ZeileVerbucht", "RabattGetippt", "RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge",
+                                "RückstandBeiQuelle"};
     added["Artikelzugang"] += "SerienNr";
     added["Erlöskonten"].clear(); // created whole in files that lack it
 

@@ -2,15 +2,18 @@
 """The day, part nine: delivery notes and the discount in force. A delivery note
 of article 1 (100,00) with 5 ordered and 3 delivered bills 300,00; a second note
 takes its back order over from the article information ("Rückstände", "Daten
-übernehmen") and bills the 2 pieces, 200,00, while the first now orders and
-bills its 3 pieces; "Kalkulieren" with VK + 10 % on the first prices its 3
-pieces, 330,00; both notes in one collective invoice ("SammelRg") bill 530,00
+übernehmen") and bills the 2 pieces, 200,00, while the first keeps its 5
+ordered and bills its 3 pieces; "Kalkulieren" with VK + 10 % on the first
+prices its 3 pieces, 330,00; both notes in one collective invoice ("SammelRg") bill 530,00
 for the 5 pieces; note 1 converted into a credit note credits the 330,00 it
 billed. A
 line priced for a customer with 10 % discount bills 90,00; the customer changed
 to one without discount and the quantity changed to 2, the line bills 200,00;
 5 % typed into the line and then the quantity 3, it bills 285,00, and so
-does the saved invoice.
+does the saved invoice. A dollar note (200,00 USD at 0,5) put into a euro
+invoice with "Einfügen LS" comes at 100,00 and says so. A note delivering 3
+of 5 converted into an invoice is listed once under "Rückstände" with 2; the
+line that took them deleted and the note saved, they are listed again.
 
     /usr/bin/python3 Lieferscheine.py BUILD/src/app
 """
@@ -67,19 +70,8 @@ def liste(wurzel, name):
     return gui.find("table", root=gui.find("filler", name, root=wurzel, showing=True), showing=True)
 
 
-def rückstand_übernommen(v, a):
-    schritt("Lieferschein 1: Artikel 1 zu 100,00, 5 bestellt, 3 geliefert")
-    neuer_vorgang(v, "Lieferschein")
-    tabelle = gui.find("table", "Einzelpositionen", root=v)
-    zeile_tippen(tabelle, 0, "1", "3")
-    zelle_tippen(tabelle, "Bestell menge", "5")
-    speichern(v)
-    erster = letzter_lieferschein(a)
-    prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:300.0", "Lieferschein 1: %r" % zeile_des_vorgangs(a, erster))
-    prüfen(summen(a, erster) == "300.0:357.0", "Summen des Lieferscheins 1: %r" % summen(a, erster))
-
-    schritt("Lieferschein 2 übernimmt den Rückstand aus der Artikel-Info")
-    neuer_vorgang(v, "Lieferschein")
+def rückstände_der_artikel_info(tabelle):
+    """Article 1 typed into the first line, F7: the Artikel-Info, its back-order list and the rows it shows."""
     gui.click(zelle(tabelle, 0, "Art"))
     gui.type_text("a")
     gui.type_text("1")
@@ -90,8 +82,14 @@ def rückstand_übernommen(v, a):
                         what="the Artikel-Info")
     gui.click(gui.find("page tab", "Rückstände", root=info))
     rückstandsliste = liste(info, "Rückstände Liste")
-    rückstände = gui.wait_for(lambda: zeilen(rückstandsliste), WARTEN, what="the back orders")
+    return info, rückstandsliste, gui.wait_for(lambda: zeilen(rückstandsliste), WARTEN, what="the back orders")
+
+
+def rückstand_aus_der_artikel_info(tabelle):
+    """The one back order of 2 pieces the Artikel-Info lists taken over: the line bills 200,00."""
+    info, rückstandsliste, rückstände = rückstände_der_artikel_info(tabelle)
     prüfen(len(rückstände) == 1, "Rückstände: %r" % rückstände)
+    prüfen(rückstände[0]["Rückstand"].startswith("2"), "Rückstand: %r" % rückstände)
     gui.click(rückstandsliste.get_table_iface().get_accessible_at(0, 0))
     gui.settle()
     gui.click(knopf(info, "Daten übernehmen"))
@@ -102,12 +100,33 @@ def rückstand_übernommen(v, a):
                  what="the line taken over")
     übernommen = [(z["Artikel"], z["Liefer menge"], z["Gesamt netto"]) for z in zeilen(tabelle) if z["Artikel"]]
     prüfen(übernommen == [("1", "2,00", "200,00")], "übernommene Zeilen: %r" % übernommen)
+
+
+def teillieferung(v, a):
+    """A new delivery note of article 1 (100,00), 5 ordered and 3 delivered, saved: the lines' table and its number."""
+    neuer_vorgang(v, "Lieferschein")
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "3")
+    zelle_tippen(tabelle, "Bestell menge", "5")
+    speichern(v)
+    return tabelle, letzter_lieferschein(a)
+
+
+def rückstand_übernommen(v, a):
+    schritt("Lieferschein 1: Artikel 1 zu 100,00, 5 bestellt, 3 geliefert")
+    tabelle, erster = teillieferung(v, a)
+    prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:300.0", "Lieferschein 1: %r" % zeile_des_vorgangs(a, erster))
+    prüfen(summen(a, erster) == "300.0:357.0", "Summen des Lieferscheins 1: %r" % summen(a, erster))
+
+    schritt("Lieferschein 2 übernimmt den Rückstand aus der Artikel-Info")
+    neuer_vorgang(v, "Lieferschein")
+    rückstand_aus_der_artikel_info(tabelle)
     speichern(v)
     zweiter = letzter_lieferschein(a)
     prüfen(zeile_des_vorgangs(a, zweiter) == "2.0:2.0:200.0", "Lieferschein 2: %r" % zeile_des_vorgangs(a, zweiter))
     prüfen(summen(a, zweiter) == "200.0:238.0", "Summen des Lieferscheins 2: %r" % summen(a, zweiter))
-    # Closed: it orders and bills the three pieces it delivered.
-    prüfen(zeile_des_vorgangs(a, erster) == "3.0:3.0:300.0", "Lieferschein 1 danach: %r" % zeile_des_vorgangs(a, erster))
+    # It keeps what was ordered and bills the three pieces it delivered.
+    prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:300.0", "Lieferschein 1 danach: %r" % zeile_des_vorgangs(a, erster))
     prüfen(summen(a, erster) == "300.0:357.0", "Summen des Lieferscheins 1 danach: %r" % summen(a, erster))
 
     schritt("\"Kalkulieren\" auf Lieferschein 1 mit VK + 10 %: seine 3 Stück zu 110,00")
@@ -123,7 +142,7 @@ def rückstand_übernommen(v, a):
                  what="the calculation dialog to close")
     keine_meldung()
     speichern(v)
-    prüfen(zeile_des_vorgangs(a, erster) == "3.0:3.0:330.0", "Lieferschein 1 kalkuliert: %r" % zeile_des_vorgangs(a, erster))
+    prüfen(zeile_des_vorgangs(a, erster) == "5.0:3.0:330.0", "Lieferschein 1 kalkuliert: %r" % zeile_des_vorgangs(a, erster))
     prüfen(summen(a, erster) == "330.0:392.7", "Summen des kalkulierten Lieferscheins 1: %r" % summen(a, erster))
 
     sammelrechnung_im_bereich(v, a, zweiter)
@@ -144,13 +163,9 @@ def rückstand_übernommen(v, a):
 
     schritt("Lieferschein 1 in eine Gutschrift umgewandelt: sie schreibt die 330,00 gut, die er berechnete")
     auswählen(v, a, erster)
-    gui.click(knopf(v, "Umwandeln"))
-    time.sleep(1)
-    gui.press("g")
-    gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == "Gutschrift", WARTEN, what="the credit note")
-    keine_meldung()
+    umwandeln_in(v, "g", "Gutschrift")
     gutschrift = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'G'")
-    prüfen(zeile_des_vorgangs(a, gutschrift) == "-3.0:-3.0:-330.0" and summen(a, gutschrift) == "-330.0:-392.7",
+    prüfen(zeile_des_vorgangs(a, gutschrift) == "-5.0:-3.0:-330.0" and summen(a, gutschrift) == "-330.0:-392.7",
            "Gutschrift: %r, %r" % (zeile_des_vorgangs(a, gutschrift), summen(a, gutschrift)))
 
 
@@ -230,6 +245,86 @@ def kundenwechsel(v, a):
     prüfen(rechnung == "1:285.0", "gespeicherte Rechnung: %r" % rechnung)
 
 
+def umwandeln_in(v, taste, art):
+    gui.click(knopf(v, "Umwandeln"))
+    time.sleep(1)
+    gui.press(taste)
+    gui.wait_for(lambda: gui.text(gui.find("text", "Art", root=v)) == art, WARTEN, what="the %s" % art)
+    keine_meldung()
+
+
+def dollar_lieferschein_einfügen(v, a):
+    schritt("\"Einfügen LS\" eines Dollar-Lieferscheins (200,00 USD zu 0,5) in eine Euro-Rechnung: 100,00 €")
+    with firma(a) as db:
+        # The first note's header as the program stored it, in dollars and open; one line of 200,00 USD.
+        vorlage = db.execute("SELECT Min(Nummer) FROM Vorgang WHERE Vorgangsart = 'L'").fetchone()[0]
+        nummer = db.execute("SELECT Max(Nummer) + 1 FROM Vorgang").fetchone()[0]
+        namen = [r[1] for r in db.execute("PRAGMA table_info(Vorgang)")]
+        werte = dict(zip(namen, db.execute("SELECT * FROM Vorgang WHERE Nummer = ?", (vorlage,)).fetchone()))
+        werte.update(Nummer=nummer, IdentNr="LS-USD", KundenNr="1", Währung="USD", Währungseinheit=1, Währungkurs=0.5,
+                     Netto1=200, USt1=38, Brutto1=238, GesamtNetto=200, GesamtUSt=38, GesamtBrutto=238, Rest=238,
+                     Verbucht=0, LSEinfügung=0)
+        db.execute("INSERT INTO Vorgang (%s) VALUES (%s)" % (", ".join(werte), ", ".join("?" * len(werte))),
+                   list(werte.values()))
+        db.execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bezeichnung, Bestellmenge, "
+                   "Liefermenge, UStSchlüssel, EinzelPreisNetto, EinzelPreisBrutto, GesamtPreisNetto, GesamtPreisBrutto, "
+                   "ZeileVerbucht) VALUES (?, 1, 'A', '1', 'Artikel 1', 1, 1, 1, 200, 238, 200, 238, 0)", (nummer,))
+    neuer_vorgang(v, "Rechnung")
+    gui.click(knopf(v, "Einfügen LS"))
+    liste_ = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Suchliste Lieferscheinkopie"),
+                                       None), WARTEN, what="the list of delivery notes")
+    angeboten = gui.find("table", root=liste_, showing=True)
+    scheine = gui.wait_for(lambda: zeilen(angeboten), WARTEN, what="the notes")
+    prüfen(len(scheine) == 1 and "LS-USD" in " ".join(scheine[0].values()), "angebotene Lieferscheine: %r" % scheine)
+    gui.click(zelle(angeboten, 0, next(k for k, w in scheine[0].items() if w == "LS-USD")))
+    gui.press("Return")
+    gui.wait_for(lambda: not any(w.get_name() == "Suchliste Lieferscheinkopie" for w in gui.toplevels()), WARTEN,
+                 what="the list to close")
+    hinweis = meldung()
+    prüfen("von USD in EUR umgerechnet" in hinweis["text"], "Hinweis: %r" % hinweis)
+    gui.dismiss()
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    gui.wait_for(lambda: any(z["Artikel"] == "1" for z in zeilen(tabelle)), WARTEN, what="the note's line")
+    eingefügt = [(z["Liefer menge"], z["Gesamt netto"]) for z in zeilen(tabelle) if z["Artikel"] == "1"]
+    prüfen(eingefügt == [("1,00", "100,00")], "eingefügte Zeile: %r" % eingefügt)
+    speichern(v)
+    rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
+    prüfen(summen(a, rechnung) == "100.0:119.0", "Euro-Rechnung: %r" % summen(a, rechnung))
+
+
+def rückstand_einmal(v, a):
+    schritt("Lieferschein 3: 5 bestellt, 3 geliefert, in eine Rechnung umgewandelt: ein Rückstand von 2")
+    tabelle, dritter = teillieferung(v, a)
+    umwandeln_in(v, "r", "Rechnung")
+    rechnung = wert(a, "SELECT Max(Nummer) FROM Vorgang WHERE Vorgangsart = 'R'")
+    prüfen(zeile_des_vorgangs(a, rechnung) == "5.0:3.0:300.0", "Rechnung aus Lieferschein 3: %r"
+           % zeile_des_vorgangs(a, rechnung))
+    neuer_vorgang(v, "Lieferschein")
+    rückstand_aus_der_artikel_info(tabelle)
+    speichern(v)
+    vierter = letzter_lieferschein(a)
+    prüfen(zeile_des_vorgangs(a, vierter) == "2.0:2.0:200.0", "Lieferschein 4: %r" % zeile_des_vorgangs(a, vierter))
+
+    schritt("Die übernommene Zeile gelöscht und Lieferschein 4 gespeichert: der Rückstand von 2 ist wieder offen")
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    gui.click(zelle(tabelle, 0, "Bezeichnung"))
+    gui.press("ctrl+Delete")
+    gui.settle()
+    for box in gui.message_boxes():
+        prüfen("löschen" in box["text"], "Frage beim Löschen der Zeile: %r" % box)
+        gui.dismiss("Ja")
+    gui.wait_for(lambda: not any(z["Artikel"] for z in zeilen(tabelle)), WARTEN, what="the line deleted")
+    speichern(v)
+    prüfen(zeile_des_vorgangs(a, vierter) is None, "Lieferschein 4 nach dem Löschen: %r" % zeile_des_vorgangs(a, vierter))
+    prüfen(zeile_des_vorgangs(a, dritter) == "5.0:3.0:300.0", "Lieferschein 3: %r" % zeile_des_vorgangs(a, dritter))
+    gui.click(knopf(v, "Ändern"))
+    knopf(v, "Speichern<F9>")
+    rückstand_aus_der_artikel_info(tabelle)
+    speichern(v)
+    prüfen(zeile_des_vorgangs(a, vierter) == "2.0:2.0:200.0", "Lieferschein 4 wieder: %r" % zeile_des_vorgangs(a, vierter))
+
+
 def lieferscheine(quelle, arbeit):
     # The column preset with the line discount ("Kompakt mit Rabatt"), as the workstation keeps it,
     # and the small calculation ("Reduzierte Vorgangs-Kalkulation").
@@ -246,6 +341,8 @@ def lieferscheine(quelle, arbeit):
     v = fenster("Vorgänge bearbeiten", 30)
     rückstand_übernommen(v, a)
     kundenwechsel(v, a)
+    dollar_lieferschein_einfügen(v, a)
+    rückstand_einmal(v, a)
 
 
 if __name__ == "__main__":

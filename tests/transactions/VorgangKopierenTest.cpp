@@ -173,7 +173,8 @@ TEST_F(VorgangKopierenTest, AnzahlungGehtMitDerUmwandlung) {
         double rest;
     } fälle[] = {
         {"Auftrag in Rechnung", 5, 1, false, 100.0, 257},
-        {"Auftrag in Lieferschein", 5, 4, false, 100.0, 257},
+        // The second document of the order takes what the first left: nothing.
+        {"Auftrag dann in Lieferschein", 5, 4, false, 0.0, 357},
         {"Kopie", 5, 0, true, QVariant(), 357},
         {"Rechnung in Gutschrift", 6, 5, false, QVariant(), -357},
     };

@@ -6,6 +6,7 @@
 #include "search/Zeilenkopie.h"
 #include "support/Einfuegesperre.h"
 #include "transactions/ZeilenUebernahme.h"
+#include "transactions/Zeilenmitnahme.h"
 
 using namespace zarfin;
 using namespace zarfin::test;
@@ -122,7 +123,7 @@ struct Rückstände : Belege {
     }
 };
 
-TEST_F(Rückstände, NeueZeileÜberDieOffeneMengeUndQuelleGeschlossen) {
+TEST_F(Rückstände, NeueZeileÜberDieOffeneMengeMitVerweisAufDieQuelle) {
     ASSERT_EQ(RückständeÜbernehmen(1, "2,1;3,1;1,2;2,9", Berechnungseinstellungen{}), "");
     EXPECT_EQ(spalte(1, "ZeilenNr"), (QStringList{"1", "2", "3", "4"}));
     EXPECT_EQ(spalte(1, "ArtikelNr"), (QStringList{"10", "10", "12", "13"}));
@@ -132,17 +133,21 @@ TEST_F(Rückstände, NeueZeileÜberDieOffeneMengeUndQuelleGeschlossen) {
     EXPECT_EQ(spalte(1, "EinzelPreisNetto"), (QStringList{"1", "1", "5", "2"}));
     EXPECT_EQ(spalte(1, "GesamtPreisNetto"), (QStringList{"1", "2", "30", "4"})) << "priced for what is delivered now";
 
-    // Closed: it orders what it delivered. Posted or not, a source keeps
-    // billing what it delivered before: its amounts and totals stay.
-    EXPECT_EQ(spalte(2, "Bestellmenge"), QStringList{"4"});
+    // The sources keep what was ordered and delivered, their amounts and
+    // totals; the new lines' links close their back orders.
+    EXPECT_EQ(spalte(2, "Bestellmenge"), QStringList{"10"});
     EXPECT_EQ(spalte(2, "Liefermenge"), QStringList{"4"});
     EXPECT_EQ(spalte(2, "GesamtPreisNetto"), QStringList{"20"});
     EXPECT_DOUBLE_EQ(kopf(2, "GesamtNetto").toDouble(), 20);
     EXPECT_DOUBLE_EQ(kopf(2, "GesamtBrutto").toDouble(), 23.8);
-    EXPECT_EQ(spalte(3, "Bestellmenge"), QStringList{"1"});
+    EXPECT_EQ(spalte(3, "Bestellmenge"), QStringList{"3"});
     EXPECT_EQ(spalte(3, "Liefermenge"), QStringList{"1"});
     EXPECT_EQ(spalte(3, "GesamtPreisNetto"), QStringList{"2"});
     EXPECT_DOUBLE_EQ(kopf(3, "GesamtNetto").toDouble(), 2);
+    EXPECT_EQ(spalte(1, "RückstandVorgangNr"), (QStringList{"", "", "2", "3"}));
+    EXPECT_EQ(spalte(1, "RückstandMenge"), (QStringList{"", "", "6", "2"}));
+    EXPECT_DOUBLE_EQ(OffenerRückstand(2, 1), 0);
+    EXPECT_DOUBLE_EQ(OffenerRückstand(3, 1), 0);
     EXPECT_EQ(spalte(1, "Liefermenge").size(), 4);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/windows/TDBCombo.h"
 #include "platform/grid/windows/TDBGrid.h"
+#include "platform/input/windows/TDBNumber.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
 #include "search/Zeilenkopie.h"
@@ -103,18 +104,28 @@ void Vorgangsmaske::LieferscheineEinfügen(bool Lieferscheinmodus) {
         TDBGrid2->view()->setFocus();
         return;
     }
-    QString meldung;
+    QString meldung, hinweis;
+    // The header as typed so far: a note's down payment and shipping add to it.
+    const std::pair<int, const char*> beträge[] = {{8, "Anzahlung"}, {4, "VersandNetto"}, {5, "VersandUSt"}, {6, "VersandBrutto"}};
+    QVariantMap kopf = BelegInArbeit.kopf;
+    kopf.insert(QStringLiteral("Vorgangsart"), MskCB[1]->BoundText());
+    for (const auto& [index, feld] : beträge) kopf.insert(QString::fromUtf8(feld), MskZahl[std::size_t(index)]->variantValue());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         anfrage.RecSet.setBookmark(*zeichen);
         meldung = ZeilenAusVorgängenEinfügen(nummer, {anfrage.RecSet.value("Nummer").toInt()}, Lieferscheinmodus,
-                                             XPDesignPrüfung, &Buchungsänderung.EingefügteLieferscheine);
+                                             XPDesignPrüfung, &Buchungsänderung.EingefügteLieferscheine, &kopf, &hinweis);
     } catch (const std::exception& fehler) {
         meldung = Vorgangsfehler("Fehler beim Einfügen der Einzelzeilen!", fehler, "\r\r");
     }
     QApplication::restoreOverrideCursor();
     ZeilenkopieZustandZurücksetzen();
-    if (!meldung.isEmpty()) dialogs::message(meldung);
+    if (meldung.isEmpty()) {
+        for (const auto& [index, feld] : beträge) MskZahl[std::size_t(index)]->setVariantValue(kopf.value(QString::fromUtf8(feld)));
+        if (!hinweis.isEmpty()) dialogs::message(hinweis, dialogs::Icon::Information, windowTitle());
+    } else {
+        dialogs::message(meldung);
+    }
     // Whatever came of it, the grid shows the stored lines with their totals.
     ZeilenGeändert = true;
     VorgangszeilenLaden();

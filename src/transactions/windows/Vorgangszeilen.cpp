@@ -424,6 +424,7 @@ Versandangaben Vorgangsmaske::KopfVersandangaben() const {
     v.Sichtbar = KopfSichtbar(MskZahl[6]);
     v.VersandBisNetto = KundeVersandBisNetto;
     v.VersandKosten = KundeVersandKosten;
+    v.Gutschrift = MskCB[1]->BoundText().toString().toUpper() == u"G";
     return v;
 }
 

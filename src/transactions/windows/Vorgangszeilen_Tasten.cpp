@@ -21,6 +21,7 @@
 #include "transactions/Betragsrundung.h"
 #include "transactions/VorgangBerechnen.h"
 #include "transactions/ZeilenUebernahme.h"
+#include "transactions/Zeilenmitnahme.h"
 #include "ui/Befehlsregister.h"
 #include "shell/windows/F6Kopie.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -386,11 +387,15 @@ void Vorgangsmaske::VertreterÜbernehmen(const QString& erster, const QString& z
 void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
     if (!VorgangInBearbeitung) return;
     TDBGrid2->cancelUpdate();
+    QString hinweis;
+    // The kind and currency as the header shows them, saved or not.
+    QVariantMap kopf = BelegInArbeit.kopf;
+    kopf.insert(QStringLiteral("Vorgangsart"), MskCB[1]->BoundText());
     const QString fehler = zarfin::RückständeÜbernehmen(Kopfwert("Nummer").toInt(), Rückstände,
-                                                        AktuelleBerechnungseinstellungen(),
-                                                        &Buchungsänderung.GeschlosseneRückstände);
+                                                        AktuelleBerechnungseinstellungen(), &kopf, &hinweis);
     if (fehler.isEmpty()) ZeilenGeändert = true;
     else dialogs::message(fehler);
+    if (!hinweis.isEmpty()) dialogs::message(hinweis, dialogs::Icon::Information, windowTitle());
     // The lines as stored, the new ones priced from their unit price; then the totals.
     VorgangszeilenLaden();
     VorgangBerechnen(false);
@@ -401,7 +406,27 @@ void Vorgangsmaske::RückständeÜbernehmen(const QString& Rückstände) {
 void Vorgangsmaske::ZeileBewegen(bool nachOben) {
     if (!ZeilenSchreibbar()) return;
     if (TDBGrid2->update() != grid::Outcome::Done) return;
-    ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr");
+    // The two lines swap their contents under their numbers: a back order
+    // taken over from either goes with its line.
+    std::pair<std::int16_t, std::int16_t> nummern{};
+    try {
+        jet::Recordset nachbar = Data2.Clone();
+        nachbar.setBookmark(TDBGrid2->bookmark());
+        nummern.first = std::int16_t(nachbar.value("ZeilenNr").toInt());
+        nachOben ? nachbar.MovePrevious() : nachbar.MoveNext();
+        if (!nachbar.Bof() && !nachbar.Eof()) nummern.second = std::int16_t(nachbar.value("ZeilenNr").toInt());
+    } catch (const std::exception& fehler) {
+        Protokollieren("ZeileBewegen", fehler);
+    }
+    if (ZeileVerschieben(Data2, TDBGrid2, nachOben, "ZeilenNr") && nummern.second != 0) {
+        try {
+            RückstandsverweiseUmnummerieren(Kopfwert("Nummer").toInt(),
+                                            {nummern, {nummern.second, nummern.first}});
+        } catch (const std::exception& fehler) {
+            Protokollieren("ZeileBewegen", fehler);
+            dialogs::message(Vorgangsfehler("Fehler beim Verschieben der Zeile!", fehler));
+        }
+    }
     VorgangBerechnen(false);
     ZeilenGeändert = true;
 }

@@ -201,7 +201,7 @@ TEST_F(Sammelrechnung, ÜbernommenerRückstandWirdEinmalBerechnet) {
     const auto ersterBleibt = [&](const char* wann, double netto, double brutto) {
         EXPECT_EQ(zeilen("SELECT Bestellmenge, Liefermenge, GesamtPreisNetto, GesamtPreisBrutto "
                          "FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = " + QString::number(erster.Nummer())),
-                  QStringList{"3|3|300|357"})
+                  QStringList{"5|3|300|357"})
             << wann;
         EXPECT_DOUBLE_EQ(kopf(erster.Nummer(), "GesamtNetto").toDouble(), netto) << wann;
         EXPECT_DOUBLE_EQ(kopf(erster.Nummer(), "GesamtBrutto").toDouble(), brutto) << wann;
@@ -257,8 +257,8 @@ TEST_F(Sammelrechnung, GutschriftDesQuellbelegsSchreibtGutWasErBerechnete) {
         return neu.nummer;
     };
     const qint32 gutschrift =
-        umwandeln(erster.Nummer(), false, 5, {"-3|-3|-300|-357", "|-2|-25|-26.75"}, -325, -383.75);
-    umwandeln(gutschrift, true, 1, {"3|3|300|357", "|2|25|26.75"}, 325, 383.75);
+        umwandeln(erster.Nummer(), false, 5, {"-5|-3|-300|-357", "|-2|-25|-26.75"}, -325, -383.75);
+    umwandeln(gutschrift, true, 1, {"5|3|300|357", "|2|25|26.75"}, 325, 383.75);
     // A source stored before it kept its delivered quantity: 5 of 5, billing 300.00.
     HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Bestellmenge = 5, Liefermenge = 5 WHERE ZeilenNr = 1 AND "
                            "VorgangNr = " + QString::number(erster.Nummer()));
@@ -336,15 +336,15 @@ TEST_F(Sammelrechnung, RückstandsquelleWirdFürIhreGeliefertenStückeNeuBepreis
         std::function<void(Zeilen&)> preise;
         const char* a19;
     } fälle[] = {
-        {"VK + 0 %", [](Zeilen& z) { EinzelzeilenKalkulieren(z, Einzelzeilenregel::VKPlusProzent, 0, false, 2); }, "3|3|300"},
-        {"VK + 10 %", [](Zeilen& z) { EinzelzeilenKalkulieren(z, Einzelzeilenregel::VKPlusProzent, 10, false, 2); }, "3|3|330"},
+        {"VK + 0 %", [](Zeilen& z) { EinzelzeilenKalkulieren(z, Einzelzeilenregel::VKPlusProzent, 0, false, 2); }, "5|3|300"},
+        {"VK + 10 %", [](Zeilen& z) { EinzelzeilenKalkulieren(z, Einzelzeilenregel::VKPlusProzent, 10, false, 2); }, "5|3|330"},
         {"Kalkulationsblatt",
          [](Zeilen& z) {
              Blattrechnung blatt(2, 2);
              blatt.Füllen(BlattzeilenLesen(z));
              BlattpreiseÜbernehmen(z, blatt, AktuelleBerechnungseinstellungen());
          },
-         "3|3|300"},
+         "5|3|300"},
     };
     for (const auto& f : fälle) {
         SCOPED_TRACE(f.fall);
@@ -397,53 +397,18 @@ TEST_F(Sammelrechnung, RückstandWirdEinmalGeliefertGebuchtUndÜbernommen) {
     EXPECT_EQ(artikel(), QStringList{"5|5"});
 }
 
-// The take-over belongs to the edit of the document that takes it: dropping a
-// new one, or the change of a stored one, opens the back order again; a
-// delivery note inserted into a dropped invoice is offered again.
-TEST_F(Sammelrechnung, VerworfeneÜbernahmeÖffnetDenRückstandWieder) {
-    Beleg erster, zweiter;
-    ASSERT_NO_FATAL_FAILURE(rückstandÜbernommen(erster, zweiter, {{"A19", 3, {}, 5.0}}));
-    const QString quelle = "SELECT Bestellmenge, Liefermenge FROM Vorgangszeilen WHERE ZeilenNr = 1 AND VorgangNr = " +
-                           QString::number(erster.Nummer());
-    const QString paar = QString::number(erster.Nummer()) + ",1";
-    // The take-over of the fixture was no edit's: it stays.
-    ASSERT_EQ(zeilen(quelle), QStringList{"3|3"});
-    HauptDatenbank.Execute("UPDATE Vorgangszeilen SET Bestellmenge = 5 WHERE VorgangNr = " + QString::number(erster.Nummer()));
-
-    VerbuchteÄnderung neu;
-    Beleg dritter = BelegNeu("L", urheber());
-    KundeInBelegÜbernehmen(dritter, "K1");
-    ASSERT_TRUE(BelegSpeichern(dritter).gespeichert());
-    ASSERT_EQ(RückständeÜbernehmen(dritter.Nummer(), paar, AktuelleBerechnungseinstellungen(), &neu.GeschlosseneRückstände), "");
-    EXPECT_EQ(zeilen(quelle), QStringList{"3|3"});
-    NeueÄnderungVerworfen(neu, dritter.Nummer());
-    EXPECT_EQ(zeilen(quelle), QStringList{"5|3"});
-    EXPECT_EQ(anzahl("Vorgang", "Nummer = " + QString::number(dritter.Nummer())), 0);
-    EXPECT_TRUE(neu.GeschlosseneRückstände.empty());
-
+// A delivery note inserted into a dropped new invoice is offered again.
+TEST_F(Sammelrechnung, VerworfeneEinfügungBietetDenLieferscheinWiederAn) {
+    const qint32 schein = this->schein("K1", {2026, 12, 1}, {"A19"});
     VerbuchteÄnderung rechnungNeu;
     Beleg rechnung = BelegNeu("R", urheber());
     KundeInBelegÜbernehmen(rechnung, "K1");
     ASSERT_TRUE(BelegSpeichern(rechnung).gespeichert());
-    ASSERT_EQ(ZeilenAusVorgängenEinfügen(rechnung.Nummer(), {erster.Nummer()}, true, false,
-                                         &rechnungNeu.EingefügteLieferscheine),
-              "");
-    EXPECT_TRUE(kopf(erster.Nummer(), "LSEinfügung").toBool());
+    ASSERT_EQ(ZeilenAusVorgängenEinfügen(rechnung.Nummer(), {schein}, true, false, &rechnungNeu.EingefügteLieferscheine), "");
+    EXPECT_TRUE(kopf(schein, "LSEinfügung").toBool());
     NeueÄnderungVerworfen(rechnungNeu, rechnung.Nummer());
-    EXPECT_FALSE(kopf(erster.Nummer(), "LSEinfügung").toBool());
-    EXPECT_EQ(anzahl("Vorgang", LieferscheinBedingung("K1") + " AND Nummer = " + QString::number(erster.Nummer())), 1);
-
-    VerbuchteÄnderung änderung;
-    zweiter = *BelegLaden(zweiter.Nummer());
-    ÄnderungBeginnen(änderung, zweiter);
-    ASSERT_EQ(RückständeÜbernehmen(zweiter.Nummer(), paar, AktuelleBerechnungseinstellungen(),
-                                   &änderung.GeschlosseneRückstände),
-              "");
-    änderung.ZeilenGeändert = true;
-    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = " + QString::number(zweiter.Nummer())), 2);
-    ÄnderungVerworfen(änderung, zweiter);
-    EXPECT_EQ(zeilen(quelle), QStringList{"5|3"});
-    EXPECT_EQ(anzahl("Vorgangszeilen", "VorgangNr = " + QString::number(zweiter.Nummer())), 1);
+    EXPECT_FALSE(kopf(schein, "LSEinfügung").toBool());
+    EXPECT_EQ(anzahl("Vorgang", LieferscheinBedingung("K1") + " AND Nummer = " + QString::number(schein)), 1);
 }
 
 } // namespace

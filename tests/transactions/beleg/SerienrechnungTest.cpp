@@ -50,7 +50,7 @@ TEST_F(Serienrechnung, KopienTragenAllesDerVorlageBisAufIhreEigenenFelder) {
 
     jet::Recordset felder = HauptDatenbank.OpenRecordset("SELECT * FROM Vorgang WHERE False", jet::dbOpenSnapshot);
     const QStringList eigene = {"Nummer", "KundenNr", "VorgangsDatum", "Betreff", "IdentNr",
-                                "Verbucht", "LSEinfügung", "TolvuExport"};
+                                "Verbucht", "LSEinfügung", "TolvuExport", "Anzahlung", "Rest"};
     const QStringList erwartet = {"K2", "K1", "K3"};
     for (int i = 0; i < 3; ++i) {
         const qint32 n = lauf.rechnungen[i];
@@ -67,6 +67,9 @@ TEST_F(Serienrechnung, KopienTragenAllesDerVorlageBisAufIhreEigenenFelder) {
         EXPECT_EQ(satz.value("IdentNr").toString(), QString::number(1001 + i));
         EXPECT_EQ(satz.value("VorgangsDatum").toDate(), QDate(2026, 12, 20));
         EXPECT_EQ(satz.value("Betreff").toString(), "{Vorgang.IdentNr} bleibt");
+        // What the template's customer paid ahead is no other customer's.
+        EXPECT_DOUBLE_EQ(satz.value("Anzahlung").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(satz.value("Rest").toDouble(), satz.value("GesamtBrutto").toDouble());
         for (const char* flag : {"Verbucht", "LSEinfügung", "TolvuExport"}) EXPECT_FALSE(satz.value(flag).toBool()) << flag;
         QStringList zeilenVorlage = zeilenOhneNummer(vorlage);
         for (QString& z : zeilenVorlage) z.replace("|true", "|false");

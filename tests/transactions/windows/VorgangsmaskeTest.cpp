@@ -38,6 +38,7 @@
 #include "transactions/ArtikelInfoaufruf.h"
 #include "transactions/ERgAufruf.h"
 #include "transactions/Provisionsaufruf.h"
+#include "transactions/Zeilenmitnahme.h"
 #include "transactions/VorgangDaten.h"
 #include "transactions/Vorgangsaufruf.h"
 #include "transactions/windows/Vorgangsmaske.h"
@@ -454,8 +455,8 @@ TEST_F(Fenster, ProgrammEndeWährendDerBearbeitungFragtUndBleibtAufWunschOffen) 
 
 // The line button of an article line opens the article information through the
 // command registry; the back orders marked there come back and are appended,
-// priced for what they deliver now, and their sources order what they
-// delivered. A take-over in a change that is dropped is undone with it.
+// priced for what they deliver now, and their sources owe nothing more. A
+// take-over in a change that is dropped is undone with it.
 TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     const auto zeile = [](int vorgang, int nr, double bestellt, double geliefert, double preis) {
         HauptDatenbank.Execute("INSERT INTO Vorgangszeilen (VorgangNr, ZeilenNr, Zeilenart, ArtikelNr, Bestellmenge, "
@@ -495,18 +496,20 @@ TEST_F(Fenster, ArtikelinfoKnopfÜbernimmtDieMarkiertenRückstände) {
     EXPECT_EQ(zeilen, (QStringList{"1|1|1|5", "2|6|6|30"}));
     EXPECT_EQ(w->TDBGrid2->model()->recordCount(), 2);
     EXPECT_TRUE(w->ZeilenGeändert);
-    EXPECT_EQ(quelle(2), "4|4");
+    EXPECT_EQ(quelle(2), "10|4");
+    EXPECT_DOUBLE_EQ(OffenerRückstand(2, 1), 0);
     w->ActiveBar21_ToolClick("Neu");
     EXPECT_DOUBLE_EQ(w->Data1Vorgang.value("GesamtNetto").toDouble(), 35);
 
     w->ActiveBar21_ToolClick("Ändern");
     ASSERT_TRUE(w->VorgangInBearbeitung);
     w->RückständeÜbernehmen("3,1");
-    EXPECT_EQ(quelle(3), "1|1");
+    EXPECT_DOUBLE_EQ(OffenerRückstand(3, 1), 0);
     EXPECT_EQ(w->TDBGrid2->model()->recordCount(), 3);
     w->BearbeitungVerwerfen();
     EXPECT_EQ(quelle(3), "3|1");
-    EXPECT_EQ(quelle(2), "4|4");
+    EXPECT_DOUBLE_EQ(OffenerRückstand(3, 1), 2);
+    EXPECT_DOUBLE_EQ(OffenerRückstand(2, 1), 0);
     EXPECT_EQ(w->TDBGrid2->model()->recordCount(), 2);
 }
 
