@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <utility>
 
 namespace zarfin::jet {
 
@@ -90,6 +91,12 @@ QString diskFullIn(const QString& folder) {
     return errorText(kDiskFull) + QStringLiteral(" Der Ordner %1 ist voll.").arg(folder);
 }
 
+namespace {
+thread_local QString commitRefusal;
+} // namespace
+
+void refuseCommit(const QString& why) { commitRefusal = why; }
+
 void raiseSqlite(sqlite3* db, int rc) {
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     static const QRegularExpression ours("^jet:(\\d+):(.*)$");
@@ -100,8 +107,14 @@ void raiseSqlite(sqlite3* db, int rc) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_ROWID: raise(kDuplicateKey);
     case SQLITE_CONSTRAINT_NOTNULL: raise(kRequired, message.section('.', -1));
+    case SQLITE_CONSTRAINT_COMMITHOOK:
+        if (!commitRefusal.isEmpty()) throw JetError(kCannotOpenFile, std::exchange(commitRefusal, QString()));
+        break;
     default: break;
     }
+    // A write refused because the file's name leads elsewhere by now: the file itself is writable.
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)
+        if (const QString why = db ? detail::movedAway(db) : QString(); !why.isEmpty()) throw JetError(kCannotOpenFile, why);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: raise(kLocked);
