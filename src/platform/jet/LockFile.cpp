@@ -272,12 +272,18 @@ bool claimedHere(const FileId& file) {
     return claims.count(file) > 0;
 }
 
-// "Benutzer „zarfin_c“ (Prozess 4711)" for each session in the list open on `fd`
-// that holds its slot, this session's own (`own`) left out.
-QStringList listed(int fd, off_t own) {
+// "Benutzer „zarfin_c“ (Prozess 4711)" for each session in the list open on `fd` that
+// holds its slot (`locks`: every lock held now), this session's own (`own`) left out.
+QStringList listed(int fd, off_t own, const std::vector<system::HeldLock>& locks) {
+    struct stat list {};
+    if (::fstat(fd, &list) != 0) return {};
+    std::set<off_t> taken;
+    for (const system::HeldLock& lock : locks)
+        if (lock.ofd && lock.write && lock.inode == list.st_ino && lock.start >= kFirstSlot &&
+            lock.start < kFirstSlot + kSlots && lock.start != own)
+            taken.insert(lock.start);
     QStringList sessions;
-    for (off_t slot = kFirstSlot; slot < kFirstSlot + kSlots; ++slot) {
-        if (slot == own || !conflicts(fd, F_WRLCK, slot)) continue;
+    for (const off_t slot : taken) {
         Identity who {};
         if (::pread(fd, &who, sizeof who, kIdentities + (slot - kFirstSlot) * off_t(sizeof who)) == sizeof who &&
             who.process > 0)
@@ -299,18 +305,27 @@ LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, b
     try {
         open(databasePath, exclusive || claim, readOnly, claim);
     } catch (...) {  // rethrown: the caller tells it
-        leaveList();
-        if (file_ >= 0) system::closeWhenUnused(file_);
+        release();
         throw;
     }
+}
+
+void LockFile::release() {
+    leaveList();
+    if (file_ < 0) return;
+    // Closing a descriptor of the file would drop the POSIX locks of every connection of this
+    // process on it: the locks go now, the descriptor once the last connection has closed.
+    setLock(file_, F_UNLCK, 0, 0);
+    system::closeWhenUnused(std::exchange(file_, -1));
 }
 
 void LockFile::open(const QString& databasePath, bool exclusive, bool readOnly, bool claim) {
     // Never waited on: a pipe under the name would block the opening.
     constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     QString refused, reached;
-    file_ = readOnly ? -1 : system::openTrusted(databasePath, O_RDWR | kFlags, &refused, &reached);
-    if (file_ < 0 && (readOnly || (!claim && (errno == EACCES || errno == EROFS))))
+    // An exclusive session that only reads (a compaction's source) keeps the others out all the same.
+    file_ = readOnly && !exclusive ? -1 : system::openTrusted(databasePath, O_RDWR | kFlags, &refused, &reached);
+    if (file_ < 0 && ((readOnly && !exclusive) || (!claim && (errno == EACCES || errno == EROFS))))
         file_ = system::openTrusted(databasePath, O_RDONLY | kFlags, &refused, &reached);
     struct stat info {};
     if (file_ >= 0 && (::fstat(file_, &info) != 0 || !S_ISREG(info.st_mode))) {
@@ -402,17 +417,17 @@ void LockFile::openList(const QByteArray& database) {
 }
 
 QString LockFile::holders(off_t offset) const {
+    const auto locks = system::heldLocks();
+    if (!locks) return {};
     QStringList parts;
     const int list = list_ >= 0 ? list_ : openLock(QFile::encodeName(pathFor(name_)), O_RDONLY);
-    const QStringList sessions = list >= 0 ? listed(list, slot_) : QStringList();
+    const QStringList sessions = list >= 0 ? listed(list, slot_, *locks) : QStringList();
     if (list >= 0 && list != list_) ::close(list);
     if (!sessions.isEmpty())
         parts << QStringLiteral("Die Datenbank haben geöffnet: %1.").arg(sessions.join(QStringLiteral(", ")));
     // Locks on the byte that no session of the list stands for: a reader's session (he
     // has no slot), or a lock another program put on the file. The kernel names the
     // process only of a lock of the process's kind (POSIX), not of a description's.
-    const auto locks = system::heldLocks();
-    if (!locks) return parts.join(' ');
     int present = 0, reading = 0;
     QStringList processes;
     for (const system::HeldLock& lock : *locks) {
@@ -432,8 +447,9 @@ QString LockFile::holders(off_t offset) const {
     struct stat file {};
     const QString group = file_ >= 0 && ::fstat(file_, &file) == 0 ? system::groupNameOf(file.st_gid) : QString();
     if (offset == kPresence && present > sessions.size())
-        parts << QStringLiteral("Dazu %1 Sitzung(en) ohne Eintrag in der Sperrdatei: Benutzer, die die Datenbank nur "
-                                "lesen dürfen (Gruppe „%2“), oder Programme, die die Datei selbst sperren.")
+        parts << QStringLiteral("Dazu %1 Sitzung(en) ohne Eintrag in der Sperrdatei: von Benutzern, die die Datenbank "
+                                "nur lesen dürfen (Gruppe „%2“), von Arbeitsplätzen, deren Sperrdatei entfernt wurde, "
+                                "oder von Programmen, die die Datei selbst sperren.")
                      .arg(present - sessions.size())
                      .arg(group);
     else if (offset != kPresence && reading > 0)
@@ -455,12 +471,7 @@ LockFile::~LockFile() {
         std::lock_guard lock(claimsMutex);
         claims.erase({device_, inode_});
     }
-    leaveList();
-    if (file_ < 0) return;
-    // Closing a descriptor of the file would drop the POSIX locks of every connection of this
-    // process on it: the locks go now, the descriptor once the last connection has closed.
-    setLock(file_, F_UNLCK, 0, 0);
-    system::closeWhenUnused(file_);
+    release();
 }
 
 void LockFile::leaveList() {

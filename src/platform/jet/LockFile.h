@@ -75,6 +75,8 @@ private:
     void openList(const QByteArray& database);
     // Leaves the list, removing it where this session is the last.
     void leaveList();
+    // Gives back the list and every lock on the file.
+    void release();
     // Who holds the file's byte `offset` besides this session (German).
     QString holders(off_t offset) const;
     [[noreturn]] void raiseHeld(const QString& databasePath) const;

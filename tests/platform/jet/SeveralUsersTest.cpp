@@ -5,6 +5,7 @@
 #include "JetFixture.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/Turn.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/log/ErrorLog.h"
 #include "support/Bytesperre.h"
 #include "support/Namenstausch.h"
@@ -977,6 +978,32 @@ TEST_F(SeveralUsersTest, ARefusalNamesWhoWorks) {
             << text.toStdString();
     }
     EXPECT_EQ(c.ask("edit 2"), "ok") << "once b's lock is gone";
+}
+
+// b, who may only read the company file, holds a read lock on the engine's byte that
+// a writer takes first: a's save waits, and the wait names b's process where the
+// kernel tells it, and says what it is where it does not; it ends in a refusal.
+TEST_F(SeveralUsersTest, AReadersLockOnTheEnginesBytesStopsNoSaveUntold) {
+    teamReadsCWrites(02770);
+    constexpr off_t kReserved = 1073741825;
+    for (const bool ofProcess : {true, false}) {
+        SCOPED_TRACE(ofProcess ? "a lock of b's process" : "a lock of b's open file");
+        const zarfin::test::Bytesperre held(users->b, path, F_RDLCK, kReserved, false, ofProcess);
+        QStringList told;
+        const WaitNotice notice([&](const QString& text) { told << text; });
+        const auto [number, text] = as(users->a, [&] {
+            Database db = ws().OpenDatabase(path);
+            ws().BeginTrans(true);
+            db.Execute("UPDATE Kunden SET Name = 'A'");
+            ws().CommitTrans();
+        });
+        EXPECT_EQ(number, kLocked) << text.toStdString();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.first().contains(ofProcess ? "vom Benutzer „zarfin_b“ gelesen (Prozess "
+                                                    : "eine Lesesperre eines Programms, dessen Prozess das System nicht nennt"))
+            << told.first().toStdString();
+    }
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden WHERE Name = 'A'"), 0);
 }
 
 } // namespace
