@@ -505,7 +505,7 @@ def nur_lesbare_platte(arbeit, platte):
     prüfen(beenden(programm), "der Arbeitsplatz auf schreibgeschützter Platte endet nicht")
 
 
-def rücksicherung_ohne_sperrdatei(a, arbeit, erster, zweiter, w1):
+def rücksicherung_ohne_sperrdatei(a, arbeit, erster, zweiter, w1, w2):
     """While the first workstation edits a customer, somebody removes the lock file: a
     restore from the second workstation, which reaches the company file through a
     link, is refused naming the open database, and the first one's change is saved
@@ -524,10 +524,14 @@ def rücksicherung_ohne_sperrdatei(a, arbeit, erster, zweiter, w1):
     eingabe(w1, "Adresse 5", "Tor 4")
     os.unlink(os.path.join(a, "ZARFIN.ldb"))
     steuern(zweiter.pid)
+    # A restore starts with no window of the program open.
+    gui.close_window(w2)
     _, box = zurücksichern_aus_dem_menü(archiv)
     prüfen("Die Rücksicherung ist fehlgeschlagen" in box["text"] and "von einem anderen Benutzer geöffnet" in box["text"]
            and "Es wurde keine Datei verändert" in box["text"], "die Rücksicherung meldet: %r" % box)
     prüfen(os.stat(firmendatei).st_ino == datei, "die Firmendatei wurde ersetzt")
+    for fenster_ in [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"]:
+        gui.close_window(fenster_)
     steuern(erster)
     gui.click(knopf(w1, "Speichern<F9>"))
     knopf(w1, "Neu<F9>")
@@ -580,7 +584,7 @@ def arbeitsplätze(quelle, arbeit):
     prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
            "eine Änderung ging verloren")
     neu_bei_gehaltenem_nummernwächter(a, w1)
-    rücksicherung_ohne_sperrdatei(a, arbeit, erster, zweiter, w1)
+    rücksicherung_ohne_sperrdatei(a, arbeit, erster, zweiter, w1, w2)
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
     volle_platte(quelle, arbeit, a)
