@@ -1,7 +1,7 @@
 // What the workstations' meeting costs: an opening, a pessimistic record lock and a
 // one-row commit of a company file that lies beside 10,000 other files. Each step is
 // a function of its own, so that callgrind counts it alone:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*einmalÖffnen*'
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*einmalAufmachen*'
 //            bench_sperren --benchmark_filter=Oeffnen
 // (einmalSperren with Sperren, einmalSpeichern with Speichern); the instructions per
 // step are the count divided by the iterations.
@@ -43,7 +43,7 @@ struct Firma {
     }
 };
 
-[[gnu::noinline]] void einmalÖffnen(const QString& pfad) { DBEngine::Workspaces(0).OpenDatabase(pfad).Close(); }
+[[gnu::noinline]] void einmalAufmachen(const QString& pfad) { DBEngine::Workspaces(0).OpenDatabase(pfad).Close(); }
 
 [[gnu::noinline]] void einmalSperren(Recordset& kunden) {
     kunden.Edit();
@@ -57,7 +57,7 @@ struct Firma {
 void Oeffnen(benchmark::State& state) {
     Firma firma;
     if (!firma.bereit) return state.SkipWithError("the other files cannot be made");
-    for (auto _ : state) einmalÖffnen(firma.pfad);
+    for (auto _ : state) einmalAufmachen(firma.pfad);
 }
 BENCHMARK(Oeffnen)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
