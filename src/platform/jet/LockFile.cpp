@@ -320,18 +320,29 @@ void LockFile::release() {
 }
 
 void LockFile::open(const QString& databasePath, bool exclusive, bool readOnly, bool claim) {
-    // Never waited on: a pipe under the name would block the opening.
-    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     QString refused, reached;
-    // An exclusive session that only reads (a compaction's source) keeps the others out all the same.
-    file_ = readOnly && !exclusive ? -1 : system::openTrusted(databasePath, O_RDWR | kFlags, &refused, &reached);
-    if (file_ < 0 && ((readOnly && !exclusive) || (!claim && (errno == EACCES || errno == EROFS))))
-        file_ = system::openTrusted(databasePath, O_RDONLY | kFlags, &refused, &reached);
+    // A handle of O_PATH first: closing it drops none of the process's locks on the file.
+    const int handle = system::openTrusted(databasePath, O_PATH | O_CLOEXEC, &refused, &reached);
     struct stat info {};
-    if (file_ >= 0 && (::fstat(file_, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(file_);
-        file_ = -1;
-        errno = EISDIR;
+    if (handle >= 0 && (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))) errno = EISDIR;
+    else if (handle >= 0) {
+        // A descriptor an earlier session of the file left waiting is taken again, so that no more wait
+        // than sessions are open; else the very file the handle holds is opened anew, never waited on.
+        const auto reopen = [&](int access) {
+            const int fd = system::takeWaiting(info, access);
+            return fd >= 0 ? fd
+                           : ::open(("/proc/self/fd/" + QByteArray::number(handle)).constData(),
+                                    access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        };
+        // An exclusive session that only reads (a compaction's source) keeps the others out all the same.
+        file_ = readOnly && !exclusive ? -1 : reopen(O_RDWR);
+        if (file_ < 0 && ((readOnly && !exclusive) || (!claim && (errno == EACCES || errno == EROFS))))
+            file_ = reopen(O_RDONLY);
+    }
+    if (handle >= 0) {
+        const int error = errno;
+        ::close(handle);
+        errno = error;
     }
     if (file_ < 0) {
         const int error = errno;

@@ -53,6 +53,18 @@ void closeWhenUnused(int fd) {
         ::close(fd);
 }
 
+int takeWaiting(const struct stat& info, int access) {
+    const std::lock_guard lock(mutex);
+    const auto [first, last] = waiting.equal_range(FileId{info.st_dev, info.st_ino});
+    for (auto w = first; w != last; ++w)
+        if ((::fcntl(w->second, F_GETFL) & O_ACCMODE) == access) {
+            const int fd = w->second;
+            waiting.erase(w);
+            return fd;
+        }
+    return -1;
+}
+
 bool heldOpen(int fd) {
     struct flock probe {};
     probe.l_type = F_WRLCK;
