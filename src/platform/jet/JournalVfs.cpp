@@ -1305,13 +1305,16 @@ QString movedAway(sqlite3* db) {
     ino_t inode = 0;
     const char* file = sqlite3_db_filename(db, "main");
     if (!file || !*file || !mainFileOf(db, &device, &inode)) return {};
-    const QString name = QFile::decodeName(file);
     struct stat named {};
     QString now;
-    if (::lstat(file, &named) == 0) {
-        if (named.st_dev == device && named.st_ino == inode) return {};
+    // Asked at every commit: the name is made a text only where it tells something.
+    const bool there = ::lstat(file, &named) == 0;
+    const int error = errno;
+    if (there && named.st_dev == device && named.st_ino == inode) return {};
+    const QString name = QFile::decodeName(file);
+    if (there) {
         now = QStringLiteral("An ihrer Stelle steht ") + system::describeName(name);
-    } else if (errno == ENOENT || errno == ENOTDIR) {
+    } else if (error == ENOENT || error == ENOTDIR) {
         now = QStringLiteral("Unter ihrem Namen steht keine Datei mehr");
     } else {
         // A folder this user may not look into tells nothing.
