@@ -2,6 +2,7 @@
 #include "platform/jet/JournalVfs.h"
 
 #include "platform/jet/LogError.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/log/ErrorLog.h"
 
 #include <QHash>
@@ -117,6 +118,10 @@ void raiseSqlite(sqlite3* db, int rc) {
         if (const QString why = db ? detail::movedAway(db) : QString(); !why.isEmpty()) throw JetError(kCannotOpenFile, why);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
+        // What held the file so long is named: a reader's read lock too, which would stop every save.
+        if (const QString holder = db ? detail::fileHolder(db) : QString(); !holder.isEmpty())
+            throw JetError(kLocked, errorText(kLocked) + "\n\n" + holder + '.');
+        raise(kLocked);
     case SQLITE_LOCKED: raise(kLocked);
     case SQLITE_READONLY: {
         // An opening only to read beside a journal with a transaction left in it: the journal

@@ -69,22 +69,13 @@ QString userOf(pid_t process) {
 }
 
 QString waitText(sqlite3* db) {
+    if (const QString holder = detail::fileHolder(db); !holder.isEmpty())
+        return holder + (holder.contains(QStringLiteral("Lesesperre")) ? QStringLiteral("; Zarfin wartet, bis sie endet...")
+                                                                       : QStringLiteral("; Zarfin wartet, bis er fertig ist..."));
     const char* main = sqlite3_db_filename(db, "main");
-    const QString file = QFile::decodeName(main ? main : "");
-    const Holder holder = holderOf(db);
-    if (const QString user = holder.process > 0 ? userOf(holder.process) : QString(); !user.isEmpty())
-        return QStringLiteral("Die Datenbank %1 wird gerade vom Benutzer „%2“ %4 (Prozess %3); Zarfin wartet, "
-                              "bis er fertig ist...")
-            .arg(file, user)
-            .arg(holder.process)
-            .arg(holder.writes ? QStringLiteral("gespeichert") : QStringLiteral("gelesen"));
-    if (holder.unnamed)
-        return QStringLiteral("Die Datenbank %1 hält eine Lesesperre eines Programms, dessen Prozess das System nicht "
-                              "nennt (eines Benutzers, der die Datei lesen darf); Zarfin wartet, bis sie endet...")
-            .arg(file);
     return QStringLiteral("Die Datenbank %1 wird gerade an einem anderen Arbeitsplatz gespeichert; Zarfin wartet, bis "
                           "er fertig ist...")
-        .arg(file);
+        .arg(QFile::decodeName(main ? main : ""));
 }
 
 // What the notice throws stays out of SQLite's busy handler and the engine's steps.
@@ -105,6 +96,22 @@ WaitNotice::WaitNotice(std::function<void(const QString&)> notice)
 WaitNotice::~WaitNotice() { current = before_; }
 
 namespace detail {
+
+QString fileHolder(sqlite3* db) {
+    const char* main = sqlite3_db_filename(db, "main");
+    const QString file = QFile::decodeName(main ? main : "");
+    const Holder holder = holderOf(db);
+    if (const QString user = holder.process > 0 ? userOf(holder.process) : QString(); !user.isEmpty())
+        return QStringLiteral("Die Datenbank %1 wird gerade vom Benutzer „%2“ %4 (Prozess %3)")
+            .arg(file, user)
+            .arg(holder.process)
+            .arg(holder.writes ? QStringLiteral("gespeichert") : QStringLiteral("gelesen"));
+    if (holder.unnamed)
+        return QStringLiteral("Die Datenbank %1 hält eine Lesesperre eines Programms, dessen Prozess das System nicht "
+                              "nennt (eines Benutzers, der die Datei lesen darf)")
+            .arg(file);
+    return {};
+}
 
 WriteLockWait::WriteLockWait(sqlite3* db) : before_(std::exchange(waiting, this)) { state = {db, false}; }
 

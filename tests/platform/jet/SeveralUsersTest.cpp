@@ -981,8 +981,8 @@ TEST_F(SeveralUsersTest, ARefusalNamesWhoWorks) {
 }
 
 // b, who may only read the company file, holds a read lock on the engine's byte that
-// a writer takes first: a's save waits, and the wait names b's process where the
-// kernel tells it, and says what it is where it does not; it ends in a refusal.
+// a writer takes first: a's save waits, and the wait and the refusal it ends in name
+// b's process where the kernel tells it, and say what it is where it does not.
 TEST_F(SeveralUsersTest, AReadersLockOnTheEnginesBytesStopsNoSaveUntold) {
     teamReadsCWrites(02770);
     constexpr off_t kReserved = 1073741825;
@@ -998,10 +998,11 @@ TEST_F(SeveralUsersTest, AReadersLockOnTheEnginesBytesStopsNoSaveUntold) {
             ws().CommitTrans();
         });
         EXPECT_EQ(number, kLocked) << text.toStdString();
+        const QString holder = ofProcess ? QStringLiteral("vom Benutzer „zarfin_b“ gelesen (Prozess ")
+                                         : QStringLiteral("eine Lesesperre eines Programms, dessen Prozess das System nicht nennt");
+        EXPECT_TRUE(text.contains(holder)) << text.toStdString();
         ASSERT_FALSE(told.isEmpty());
-        EXPECT_TRUE(told.first().contains(ofProcess ? "vom Benutzer „zarfin_b“ gelesen (Prozess "
-                                                    : "eine Lesesperre eines Programms, dessen Prozess das System nicht nennt"))
-            << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(holder)) << told.first().toStdString();
     }
     EXPECT_EQ(count("SELECT Count(*) FROM Kunden WHERE Name = 'A'"), 0);
 }
