@@ -243,10 +243,10 @@ TEST_F(Öffnen, ExclusiveOpenRefusedWhileInUse) {
 }
 
 // A user who may write the company file but not the lock file that an older
-// version left beside it, and that a session of that version still holds, gets
-// the file read-only, never without record locks, and is told why: the lock
-// file, whose it is, and what to change.
-TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
+// version left beside it, and that a session of that version still holds, opens
+// the file for writing without a word: the sessions meet in the company file
+// itself, and the lock file only lists who works.
+TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileWritesTheFileAllTheSame) {
     QString grund;
     const auto benutzer = test::UnixbenutzerEinrichten(&grund);
     if (!benutzer) GTEST_SKIP() << grund.toStdString();
@@ -260,24 +260,15 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
     }
     const test::Bytesperre ältereVersion(benutzer->a, sperrdatei, F_RDLCK, 0, false);
     DatenbankPfad = firma;
-    // A reader cannot add what the small file lacks: the field Grafik, the default of VorgabeUSt and
-    // the late field AnzahlungAus.
-    test::ErwarteteFehlerprotokollEinträge(3);
     {
         const test::AlsBenutzer b(benutzer->b, 022);
-        nurZumLesenÖffnen();
+        DatenbankÖffnen(true);
+        ASSERT_TRUE(HauptDatenbank.isOpen());
+        EXPECT_TRUE(HauptDatenbank.Updatable());
+        HauptDatenbank.Close();
     }
-    ASSERT_EQ(dialoge->shown().size(), 1u);
-    EXPECT_EQ(dialoge->shown()[0].text,
-              "Die Datenbank\n" + firma + "\nwird nur zum Lesen geöffnet: Ihre Sperrdatei\n" + sperrdatei +
-                  "\nkann nicht zum Schreiben geöffnet werden, und ohne sie könnten zwei Benutzer denselben "
-                  "Datensatz zugleich ändern.\n\nDie Sperrdatei gehört dem Benutzer „zarfin_a“ und der Gruppe "
-                  "„zarfin_a“ mit den Rechten rw-r--r--, die Datenbank dem Benutzer „zarfin_a“ und der Gruppe "
-                  "„zarfin_team“ mit den Rechten rw-rw----. Bitte geben Sie der Sperrdatei die Gruppe und die "
-                  "Rechte der Datenbank, oder löschen Sie sie, während niemand die Datenbank geöffnet hat. Öffnet "
-                  "der Eigentümer der Sperrdatei die Datenbank mit dieser Programmversion, erhält sie die Rechte "
-                  "von selbst.");
-    EXPECT_EQ(menüs, QStringList{"an"}) << "the file is open for reading";
+    EXPECT_EQ(dialoge->shown().size(), 0u) << dialoge->texts().join(" | ").toStdString();
+    EXPECT_EQ(menüs, QStringList{"an"});
 }
 
 // A company file on a file system mounted read-only before the start opens for

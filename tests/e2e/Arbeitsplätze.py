@@ -2,9 +2,9 @@
 """The day, part five: several workstations. The data backup taken while a second
 program saves into the company file unpacks into a whole file with every save
 confirmed before it; a colleague's link under a database's name is left out and
-named, and a restore of an archive without a whole database is refused. A second program on the same company file meets the first
-one's lock and loses nothing; a third one through a hard link of the company file
-is refused, naming it, while the first one's change is saved; while a colleague holds a
+named, and a restore of an archive without a whole database is refused. A second program that reaches the company
+file through a symbolic link meets the first one's lock and loses nothing; with the lock file removed while the first
+one edits, a restore from the second is refused, naming the open database, and the first one's change is saved; while a colleague holds a
 read lock on the lock file's guard of number tickets, "Neu" answers within
 seconds with the lock message and works again once he lets go. On a small disk
 that fills while a quote is typed, F9 names the full disk at once and stores
@@ -505,33 +505,41 @@ def nur_lesbare_platte(arbeit, platte):
     prüfen(beenden(programm), "der Arbeitsplatz auf schreibgeschützter Platte endet nicht")
 
 
-def über_eine_harte_verknüpfung(quelle, arbeit, a, erster, w1):
-    """A workstation that opens the company file through a second name of it (a hard
-    link) is refused, naming the file's two names; the first one's change is kept."""
-    schritt("Ein Arbeitsplatz über eine harte Verknüpfung der Firmendatei wird abgewiesen, kein Text geht verloren")
-    c = os.path.join(arbeit, "Verknüpft")
-    programmordner(quelle, c)
-    verknüpfung = os.path.join(c, "VERKNÜPFT.MDB")
-    os.link(os.path.join(a, "ZARFIN.MDB"), verknüpfung)
-    try:
-        steuern(erster)
-        gui.click(knopf(w1, "Ändern"))
-        eingabe(w1, "Adresse 5", "Tor 4")
-        dritter = zweites_programm(c, verknüpfung, "program6")
-        gui._s["app_pid"] = dritter.pid
-        abgewiesen = meldung()
-        prüfen("hat 2 Namen" in abgewiesen["text"], "die Verknüpfung wird nicht genannt: %r" % abgewiesen)
-        # Its box may lie under the first program's windows: the refused workstation is ended.
-        dritter.terminate()
-        dritter.wait(WARTEN)
-        steuern(erster)
-        gui.click(knopf(w1, "Speichern<F9>"))
-        knopf(w1, "Neu<F9>")
-        keine_meldung()
-    finally:
-        os.remove(verknüpfung)
+def rücksicherung_ohne_sperrdatei(a, arbeit, erster, zweiter, w1, w2):
+    """While the first workstation edits a customer, somebody removes the lock file: a
+    restore from the second workstation, which reaches the company file through a
+    link, is refused naming the open database, and the first one's change is saved
+    into the company file."""
+    schritt("Ohne Sperrdatei wird eine Rücksicherung neben einem arbeitenden Platz abgewiesen, kein Text geht verloren")
+    firmendatei = os.path.join(a, "ZARFIN.MDB")
+    gestern = os.path.join(arbeit, "ohne-sperrdatei.MDB")
+    with firma(a) as db, contextlib.closing(sqlite3.connect(gestern)) as kopie:
+        db.backup(kopie)
+    archiv = os.path.join(arbeit, "ohne-sperrdatei.zip")
+    with zipfile.ZipFile(archiv, "w") as z:
+        z.write(gestern, "01/ZARFIN.MDB")
+    datei = os.stat(firmendatei).st_ino
+    steuern(erster)
+    gui.click(knopf(w1, "Ändern"))
+    eingabe(w1, "Adresse 5", "Tor 4")
+    os.unlink(os.path.join(a, "ZARFIN.ldb"))
+    steuern(zweiter.pid)
+    # A restore starts with no window of the program open.
+    gui.close_window(w2)
+    _, box = zurücksichern_aus_dem_menü(archiv)
+    prüfen("Die Rücksicherung ist fehlgeschlagen" in box["text"] and "von einem anderen Benutzer geöffnet" in box["text"]
+           and "Es wurde keine Datei verändert" in box["text"], "die Rücksicherung meldet: %r" % box)
+    prüfen(os.stat(firmendatei).st_ino == datei, "die Firmendatei wurde ersetzt")
+    for fenster_ in [w for w in gui.toplevels() if w.get_name() == "Datensicherung Zarfin"]:
+        gui.close_window(fenster_)
+    steuern(erster)
+    gui.click(knopf(w1, "Speichern<F9>"))
+    knopf(w1, "Neu<F9>")
+    keine_meldung()
     prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 4",
            "die Änderung des ersten Platzes ging verloren")
+    for name in [n for n in os.listdir(a) if n.endswith(".SIK")]:
+        os.unlink(os.path.join(a, name))
 
 
 def arbeitsplätze(quelle, arbeit):
@@ -541,10 +549,13 @@ def arbeitsplätze(quelle, arbeit):
     sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit)
     rücksicherung_neben_der_datei_eines_kollegen(a, arbeit)
 
-    schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden")
+    schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden, über eine symbolische Verknüpfung der Firmendatei")
     b = os.path.join(arbeit, "Platz2")
     programmordner(quelle, b)
-    zweiter = zweites_programm(b, os.path.join(a, "ZARFIN.MDB"))
+    verweis = os.path.join(arbeit, "Verweis")
+    os.makedirs(verweis, exist_ok=True)
+    os.symlink(os.path.join(a, "ZARFIN.MDB"), os.path.join(verweis, "ZARFIN.MDB"))
+    zweiter = zweites_programm(b, os.path.join(verweis, "ZARFIN.MDB"))
     steuern(zweiter.pid)
     w2 = kunde_öffnen()
     gui.click(knopf(w2, "Ändern"))
@@ -572,8 +583,8 @@ def arbeitsplätze(quelle, arbeit):
     keine_meldung()
     prüfen(wert(a, "SELECT Adresse4 || '|' || Adresse5 FROM Kunden WHERE OPKontoNr = '1'") == "z. Hd. Frau Müller|Tor 3",
            "eine Änderung ging verloren")
-    über_eine_harte_verknüpfung(quelle, arbeit, a, erster, w1)
     neu_bei_gehaltenem_nummernwächter(a, w1)
+    rücksicherung_ohne_sperrdatei(a, arbeit, erster, zweiter, w1, w2)
     steuern(zweiter.pid)
     prüfen(beenden(zweiter), "der zweite Arbeitsplatz endet nicht")
     volle_platte(quelle, arbeit, a)

@@ -6,16 +6,19 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/Workspace.h"
+#include "platform/system/Permissions.h"
 #include "shell/Programmstart.h"
 #include "platform/zip/Zip.h"
 #include "support/Einstellungsdatei.h"
 #include "support/Fehlerprotokollprüfung.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace zarfin;
@@ -23,13 +26,12 @@ using dialogs::Answer;
 
 namespace {
 
-// The message about `datei`, which another workstation has open, after `was`.
-QString anderswoGeöffnet(const QString& datei, const QString& was) {
-    const QFileInfo name(datei);
+// The message about `datei`, which another workstation (the process `prozess` of this user) has open, after `was`.
+QString anderswoGeöffnet(const QString& datei, const QString& was, qint64 prozess) {
     return "Die Datei\r\r" + datei + "\r\r" + was + "\r\rNr: 3356\rBeschreibung: Die Datenbank '" + datei +
            "' ist von einem anderen Benutzer geöffnet und kann nicht exklusiv oder nicht neben einer exklusiven "
-           "Sitzung geöffnet werden.\n\nDie Sperre liegt in ihrer Sperrdatei\n" + name.absolutePath() + '/' +
-           name.completeBaseName() + ".ldb.";
+           "Sitzung geöffnet werden.\n\nDie Datenbank haben geöffnet: Benutzer „" + system::userNameOf(::geteuid()) +
+           "“ (Prozess " + QString::number(prozess) + ").";
 }
 
 struct DatenbankDatei : test::OffeneFirma {
@@ -254,7 +256,7 @@ TEST_F(DatenbankDatei, NewAndSaveAsReplaceNoDatabaseThatAnotherWorkstationHasOpe
         d->answer(Answer::Yes);
         DatenbankDialog(modus, umgebung());
         ASSERT_EQ(d->shown().size(), 3u);
-        EXPECT_EQ(d->shown()[2].text, anderswoGeöffnet(andere, "kann nicht ersetzt werden."));
+        EXPECT_EQ(d->shown()[2].text, anderswoGeöffnet(andere, "kann nicht ersetzt werden.", sitzung.prozess()));
         EXPECT_EQ(DatenbankPfad, firma);
         EXPECT_TRUE(HauptDatenbank.isOpen());
         EXPECT_EQ(dir.read("Andere.MDB"), vorher);
@@ -310,7 +312,7 @@ TEST_F(DatenbankDatei, ADatabaseAnotherWorkstationHoldsAloneIsToldAsInUse) {
     d->answerText(andere);
     DatenbankDialog(0, umgebung());
     ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
-    EXPECT_EQ(d->shown()[1].text, anderswoGeöffnet(andere, "kann nicht geöffnet werden."));
+    EXPECT_EQ(d->shown()[1].text, anderswoGeöffnet(andere, "kann nicht geöffnet werden.", QCoreApplication::applicationPid()));
     EXPECT_EQ(DatenbankPfad, firma);
     EXPECT_TRUE(HauptDatenbank.isOpen());
 }

@@ -3,6 +3,7 @@
 #include "Fremdsitzung.h"
 #include "database/DatenbankKopie.h"
 #include "platform/jet/Sqlite.h"
+#include "platform/system/Permissions.h"
 #include "database/Vorlage.h"
 #include "support/Einstellungsdatei.h"
 #include "support/Fehlerprotokollprüfung.h"
@@ -147,7 +148,8 @@ TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFil
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.message, "Die Datenbank '" + daten + "ZARFIN.MDB' ist von einem anderen Benutzer geöffnet und "
                               "kann nicht exklusiv oder nicht neben einer exklusiven Sitzung geöffnet werden.\n\n"
-                              "Die Sperre liegt in ihrer Sperrdatei\n" + daten + "ZARFIN.ldb.\r\r"
+                              "Die Datenbank haben geöffnet: Benutzer „" + system::userNameOf(::geteuid()) +
+                              "“ (Prozess " + QString::number(andere.prozess()) + ").\r\r"
                               "Es wurde keine Datei verändert.");
     EXPECT_EQ(dir.read("daten/ZARFIN.MDB"), datenbank);
     EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "geändert");

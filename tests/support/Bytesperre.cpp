@@ -9,7 +9,8 @@
 
 namespace zarfin::test {
 
-Bytesperre::Bytesperre(const Unixbenutzer& wer, const QString& datei, short art, off_t stelle, bool anhalten) {
+Bytesperre::Bytesperre(const Unixbenutzer& wer, const QString& datei, short art, off_t stelle, bool anhalten,
+                       bool desProzesses) {
     const QByteArray name = QFile::encodeName(datei);
     const auto [prozess, zeichen] = KindAls(wer, false, [&](int bereit) {
         const int fd = ::open(name.constData(), (art == F_RDLCK ? O_RDONLY : O_RDWR) | O_NOFOLLOW);
@@ -18,7 +19,7 @@ Bytesperre::Bytesperre(const Unixbenutzer& wer, const QString& datei, short art,
         sperre.l_whence = SEEK_SET;
         sperre.l_start = stelle;
         sperre.l_len = 1;
-        const bool gehalten = fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &sperre) == 0;
+        const bool gehalten = fd >= 0 && ::fcntl(fd, desProzesses ? F_SETLK : F_OFD_SETLK, &sperre) == 0;
         [[maybe_unused]] const ssize_t gemeldet = ::write(bereit, gehalten ? "1" : "0", 1);
         ::close(bereit);
         if (anhalten) ::raise(SIGSTOP);

@@ -1,5 +1,5 @@
 // A colleague's process that holds a byte-range lock (of its open file
-// description) on a file both share: a read lock needs no more than the right to
+// description, or of the process) on a file both share: a read lock needs no more than the right to
 // read the file. Stopped once it holds the lock, it stands for a program that was
 // stopped in the middle of its work.
 #pragma once
@@ -14,7 +14,9 @@ namespace zarfin::test {
 class Bytesperre {
 public:
     // `art` F_RDLCK or F_WRLCK on the byte at `stelle`; a lock not taken fails the test.
-    Bytesperre(const Unixbenutzer& wer, const QString& datei, short art, off_t stelle, bool anhalten);
+    // `desProzesses`: a lock of the process (POSIX), which the kernel lists with its id.
+    Bytesperre(const Unixbenutzer& wer, const QString& datei, short art, off_t stelle, bool anhalten,
+               bool desProzesses = false);
     // Ends the process, which gives the lock back.
     ~Bytesperre();
     Bytesperre(const Bytesperre&) = delete;

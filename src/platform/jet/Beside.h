@@ -1,9 +1,9 @@
 // Who may write the files the engine keeps beside a company file (its journal and its
 // lock file), and so whether such a file is the company file's own: one is used only
 // where its owner may change the company file and nobody else may write it who may
-// not. A journal is rolled back into the company file and the lock file carries every
-// session's gate and record locks: a file a reader may write would let him put his
-// pages into the company file, or grant and hide locks.
+// not. A journal is rolled back into the company file and the lock file lists who works
+// and queues the turns: a file a reader may write would let him put his pages into the
+// company file, or name and reorder the sessions as he likes.
 #pragma once
 
 #include <QByteArray>

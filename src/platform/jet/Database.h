@@ -25,8 +25,7 @@ public:
     QString Name() const;     // the file path
     QString Version() const;  // the engine version text of the file: "3.0", or "2.0" for an old format
     bool Updatable() const;
-    // Why a file that was not asked for read-only was opened so: its lock file
-    // cannot be written (named, with what to change), or its file system is
+    // Why a file that was not asked for read-only was opened so: its file system is
     // mounted read-only. Empty otherwise.
     QString ReadOnlyReason() const;
     // Why each attached table was left out at the opening (German, naming the table, its file and

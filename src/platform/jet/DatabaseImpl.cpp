@@ -219,15 +219,22 @@ std::shared_ptr<DatabaseImpl> DatabaseImpl::open(const QString& path, bool exclu
     d->path_ = QFileInfo(path).absoluteFilePath();
     d->readOnly_ = readOnly || !QFileInfo(path).isWritable();
     d->locks_ = std::make_unique<LockFile>(d->path_, exclusive, d->readOnly_);
-    // Without the lock file nobody would see this session's record locks: it only reads, and says why.
-    d->readOnlyReason_ = d->locks_->refusal();
-    if (!readOnly && d->readOnlyReason_.isEmpty()) d->readOnlyReason_ = readOnlyFileSystem(d->path_);
+    if (!readOnly) d->readOnlyReason_ = readOnlyFileSystem(d->path_);
     if (!d->readOnlyReason_.isEmpty()) d->readOnly_ = true;
     // A shared connection is serialized: the read lease's watchdog commits on it.
     int flags = (d->readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (exclusive ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX);
     int rc = sqlite3_open_v2(QFile::encodeName(d->path_).constData(), &d->db_, flags, journalVfs());
     try {
         if (rc != SQLITE_OK) raiseSqlite(d->db_, rc);
+        // The sessions meet in the file they hold: SQLite must have opened that one.
+        dev_t device = 0;
+        ino_t inode = 0;
+        if (mainFileOf(d->db_, &device, &inode) && !d->locks_->holds(device, inode))
+            throw JetError(kCannotOpenFile, QStringLiteral("Die Datei %1 wurde ersetzt, während sie geöffnet wurde. Bitte "
+                                                           "öffnen Sie sie erneut.")
+                                                .arg(path));
+        // A commit into a file whose name leads elsewhere by now would be told as done and be lost.
+        sqlite3_commit_hook(d->db_, refuseRenamed, d.get());
         statementPool::enable(d->db_);
         registerFunctions(d->db_);
         // A name no table has is an error, as in Jet, never a text: "Preis = abc" must not store 'abc'.
@@ -307,6 +314,13 @@ void DatabaseImpl::create(const QString& path, const QString& version) {
 }
 
 DatabaseImpl::~DatabaseImpl() { close(); }
+
+int DatabaseImpl::refuseRenamed(void* self) {
+    const QString why = movedAway(static_cast<const DatabaseImpl*>(self)->db_);
+    if (why.isEmpty()) return 0;
+    refuseCommit(why);
+    return 1;
+}
 
 void DatabaseImpl::close() {
     if (db_) {

@@ -112,6 +112,9 @@ private:
     std::map<QString, AttachedWrites> attachedWrites_;
     qint64 attachedChanges_ = 0;  // rows the writes through attached tables' views changed in this statement
     static void writeAttached(sqlite3_context* context, int count, sqlite3_value** arguments);
+    // The commit hook: 1, with the reason given to refuseCommit(), where the file's name
+    // no longer leads to the file this session writes.
+    static int refuseRenamed(void* self);
 };
 
 } // namespace zarfin::jet::detail

@@ -2,11 +2,13 @@
 #include "platform/jet/JournalVfs.h"
 
 #include "platform/jet/LogError.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/log/ErrorLog.h"
 
 #include <QHash>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <utility>
 
 namespace zarfin::jet {
 
@@ -90,6 +92,12 @@ QString diskFullIn(const QString& folder) {
     return errorText(kDiskFull) + QStringLiteral(" Der Ordner %1 ist voll.").arg(folder);
 }
 
+namespace {
+thread_local QString commitRefusal;
+} // namespace
+
+void refuseCommit(const QString& why) { commitRefusal = why; }
+
 void raiseSqlite(sqlite3* db, int rc) {
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     static const QRegularExpression ours("^jet:(\\d+):(.*)$");
@@ -100,10 +108,20 @@ void raiseSqlite(sqlite3* db, int rc) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_ROWID: raise(kDuplicateKey);
     case SQLITE_CONSTRAINT_NOTNULL: raise(kRequired, message.section('.', -1));
+    case SQLITE_CONSTRAINT_COMMITHOOK:
+        if (!commitRefusal.isEmpty()) throw JetError(kCannotOpenFile, std::exchange(commitRefusal, QString()));
+        break;
     default: break;
     }
+    // A write refused because the file's name leads elsewhere by now: the file itself is writable.
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)
+        if (const QString why = db ? detail::movedAway(db) : QString(); !why.isEmpty()) throw JetError(kCannotOpenFile, why);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
+        // What held the file so long is named: a reader's read lock too, which would stop every save.
+        if (const QString holder = db ? detail::fileHolder(db) : QString(); !holder.isEmpty())
+            throw JetError(kLocked, errorText(kLocked) + "\n\n" + holder + '.');
+        raise(kLocked);
     case SQLITE_LOCKED: raise(kLocked);
     case SQLITE_READONLY: {
         // An opening only to read beside a journal with a transaction left in it: the journal

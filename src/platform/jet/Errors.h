@@ -40,4 +40,8 @@ QString diskFullIn(const QString& folder);
 // Throws the JetError for a failed SQLite call (rc) on db.
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc);
 
+// Why the commit this thread is making must not go ahead (German): a commit hook that
+// turns it into a rollback says so here, and raiseSqlite() throws it as 3051.
+void refuseCommit(const QString& why);
+
 } // namespace zarfin::jet

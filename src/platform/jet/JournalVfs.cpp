@@ -650,8 +650,10 @@ sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<Database*>(f)->inner
 
 int close(sqlite3_file* f) {
     Database& d = *reinterpret_cast<Database*>(f);
+    const int closed = d.inner->pMethods->xClose(d.inner);
+    // Only once SQLite has let go of it: a descriptor waiting for the last opening closes then.
     if (d.listed) system::databaseClosed(d.device, d.inode);
-    return d.inner->pMethods->xClose(d.inner);
+    return closed;
 }
 int read(sqlite3_file* f, void* data, int amount, sqlite3_int64 offset) {
     return in(f)->pMethods->xRead(in(f), data, amount, offset);
@@ -1285,6 +1287,43 @@ const char* journalVfs() {
         sqlite3_vfs_register(&layer, 0);
     });
     return layer.zName;
+}
+
+bool mainFileOf(sqlite3* db, dev_t* device, ino_t* inode) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        (file->pMethods != &watching::methods3 && file->pMethods != &watching::methods1))
+        return false;
+    const auto& d = *reinterpret_cast<const watching::Database*>(file);
+    *device = d.device;
+    *inode = d.inode;
+    return d.listed;
+}
+
+QString movedAway(sqlite3* db) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file || !mainFileOf(db, &device, &inode)) return {};
+    struct stat named {};
+    QString now;
+    // Asked at every commit: the name is made a text only where it tells something.
+    const bool there = ::lstat(file, &named) == 0;
+    const int error = errno;
+    if (there && named.st_dev == device && named.st_ino == inode) return {};
+    const QString name = QFile::decodeName(file);
+    if (there) {
+        now = QStringLiteral("An ihrer Stelle steht ") + system::describeName(name);
+    } else if (error == ENOENT || error == ENOTDIR) {
+        now = QStringLiteral("Unter ihrem Namen steht keine Datei mehr");
+    } else {
+        // A folder this user may not look into tells nothing.
+        return {};
+    }
+    return QStringLiteral("Die Datenbank\n%1\nist nicht mehr die Datei, in der diese Sitzung arbeitet: %2. Die "
+                          "Änderungen wurden nicht gespeichert, denn wer die Datenbank jetzt öffnet, fände sie nicht. "
+                          "Bitte schließen Sie die Datenbank und öffnen Sie sie erneut.")
+        .arg(name, now);
 }
 
 } // namespace zarfin::jet::detail

@@ -24,9 +24,10 @@
 
 #include "platform/system/Folder.h"
 
+#include <QString>
 #include <string>
+#include <sys/types.h>
 
-class QString;
 struct sqlite3;
 
 namespace zarfin::jet::detail {
@@ -61,6 +62,14 @@ private:
     int handle_;
     const char* database_ = nullptr;
 };
+
+// The device and inode of the file SQLite opened as the main database of `db`; false
+// where it is not known.
+bool mainFileOf(sqlite3* db, dev_t* device, ino_t* inode);
+// Why nothing may be written into the main database of `db` any more: its name leads to
+// another file or to none by now, so a commit would be told as done and be lost to
+// whoever opens the name (German, naming it); empty where the name leads to it.
+QString movedAway(sqlite3* db);
 
 // Whether this process may keep a journal of `database` between transactions:
 // the file itself must allow it (the same answer for all its users), and a file

@@ -6,6 +6,9 @@
 #include "platform/jet/LogError.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/Folder.h"
+#include "platform/system/HeldLocks.h"
+#include "platform/system/OpenDatabases.h"
+#include "platform/system/Permissions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,20 +28,32 @@ namespace zarfin::jet::detail {
 
 namespace {
 
-constexpr off_t kGate = 0;
-constexpr off_t kFirstSlot = 1;
-constexpr int kSlots = 4096;
-constexpr off_t kRecords = off_t(1) << 60;
-// The ticket counter is the file's first eight bytes; the guard byte serializes
-// taking a ticket, and each ticket holder locks its byte in the queue range.
-constexpr off_t kTicketGuard = kFirstSlot + kSlots;
+// On the database file, far beyond its last possible page and SQLite's lock bytes.
+// Every session holds a read lock on the presence byte; an exclusive session or a
+// claim holds it for writing.
+constexpr off_t kPresence = off_t(1) << 52;
 // Locked by a transaction holding the file's write lock: every record counts as its.
-constexpr off_t kCover = kTicketGuard + 1;
+constexpr off_t kCover = kPresence + 1;
+constexpr off_t kRecords = off_t(1) << 60;
 // Record locks a write transaction takes one by one before it covers the file:
 // short transactions leave others free to edit what they do not touch.
 constexpr std::size_t kCoverAfter = 1000;
+
+// In the list: the gate every listed session holds for reading, and one slot each.
+constexpr off_t kGate = 0;
+constexpr off_t kFirstSlot = 1;
+constexpr int kSlots = 4096;
+// The ticket counter is the list's first eight bytes; the guard byte serializes
+// taking a ticket, and each ticket holder locks its byte in the queue range.
+constexpr off_t kTicketGuard = kFirstSlot + kSlots;
 constexpr off_t kQueue = off_t(1) << 50;
 constexpr qint64 kQueueLength = qint64(1) << 20;
+// Each slot's user and process, after the ticket counter.
+struct Identity {
+    quint32 user;
+    qint32 process;
+};
+constexpr off_t kIdentities = 8;
 
 // Open-file-description locks: separate sessions in one process conflict too,
 // and closing one descriptor leaves the other sessions' locks alone.
@@ -158,69 +173,6 @@ int openForWriting(const QByteArray& path, const QByteArray& database) {
     return -1;
 }
 
-// What to change where the lock file cannot be opened for writing.
-QString lockFileAdvice(const QByteArray& path, const QByteArray& database) {
-    const QString lockFile = QFile::decodeName(path);
-    struct stat lock {}, file {};
-    const bool there = ::lstat(path.constData(), &lock) == 0;
-    if (there && (!S_ISREG(lock.st_mode) || lock.st_nlink != 1))
-        return QStringLiteral("Unter dem Namen der Sperrdatei steht %1. Das ist keine Sperrdatei, und Zarfin öffnet "
-                              "sie nicht. Bitte entfernen Sie diesen Namen, während niemand die Datenbank geöffnet "
-                              "hat; Zarfin legt die Sperrdatei dann neu an.")
-            .arg(system::describeName(lockFile));
-    if (!there || ::stat(database.constData(), &file) != 0)
-        return QStringLiteral("Sie kann im Ordner\n%1\nnicht angelegt werden. Bitte geben Sie allen Benutzern der "
-                              "Datenbank das Recht, in diesem Ordner Dateien anzulegen und zu löschen.")
-            .arg(QFileInfo(lockFile).absolutePath());
-    const QString owners = QStringLiteral("Die Sperrdatei gehört %1, die Datenbank %2. ")
-                               .arg(system::ownerAndRights(lock), system::ownerAndRights(file));
-    // Where this user may not take the name away, only its owner can mend it.
-    const QByteArray folderName = QFile::encodeName(QFileInfo(lockFile).absolutePath());
-    struct stat folder {};
-    const uid_t self = ::geteuid();
-    if (::stat(folderName.constData(), &folder) == 0) {
-        QString why;
-        if (::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) != 0)
-            why = QStringLiteral("Sie dürfen darin keine Dateien löschen oder ersetzen");
-        else if ((folder.st_mode & S_ISVTX) && self != 0 && self != lock.st_uid && self != folder.st_uid)
-            why = QStringLiteral("sein Sticky-Bit erlaubt nur dem Eigentümer der Sperrdatei und dem des Ordners, sie "
-                                 "zu löschen oder zu ersetzen");
-        if (!why.isEmpty())
-            return owners + QStringLiteral("Der Ordner gehört %1; %2. Bitten Sie den Eigentümer der Sperrdatei, die "
-                                           "Datenbank einmal mit dieser Programmversion zu öffnen, die der Sperrdatei "
-                                           "dabei die Rechte der Datenbank gibt, oder sie zu löschen, während niemand "
-                                           "die Datenbank geöffnet hat.")
-                                .arg(system::ownerAndRights(folder), why);
-    }
-    if (lock.st_gid == file.st_gid && (lock.st_mode & 0777) == (file.st_mode & 0777))
-        return owners + QStringLiteral("Die Gruppe und die Rechte sind dieselben, doch die Sperrdatei erlaubt "
-                                       "Ihnen als Eigentümer der Datenbank das Schreiben nicht. Bitte löschen Sie "
-                                       "sie, während niemand die Datenbank geöffnet hat. Öffnet der Eigentümer der "
-                                       "Sperrdatei die Datenbank mit dieser Programmversion, erhält sie das Recht "
-                                       "für Sie von selbst.");
-    return owners + QStringLiteral("Bitte geben Sie der Sperrdatei die Gruppe und die Rechte der Datenbank, oder "
-                                   "löschen Sie sie, während niemand die Datenbank geöffnet hat. Öffnet der Eigentümer "
-                                   "der Sperrdatei die Datenbank mit dieser Programmversion, erhält sie die Rechte "
-                                   "von selbst.");
-}
-
-// What the user is told when the lock file cannot be written: which file, and what to change.
-QString refusalFor(const QByteArray& path, const QByteArray& database) {
-    return QStringLiteral("Die Datenbank\n%1\nwird nur zum Lesen geöffnet: Ihre Sperrdatei\n%2\nkann nicht zum "
-                          "Schreiben geöffnet werden, und ohne sie könnten zwei Benutzer denselben Datensatz zugleich "
-                          "ändern.\n\n%3")
-        .arg(QFile::decodeName(database), QFile::decodeName(path), lockFileAdvice(path, database));
-}
-
-// A claim that cannot write the lock file would keep nobody out.
-[[noreturn]] void refuseClaim(const QByteArray& path, const QByteArray& database) {
-    throw JetError(kExclusive,
-                   QStringLiteral("Die Datenbank\n%1\nkann für diesen Vorgang nicht allen anderen Benutzern "
-                                  "versperrt werden: Ihre Sperrdatei\n%2\nkann nicht zum Schreiben geöffnet "
-                                  "werden.\n\n%3")
-                       .arg(QFile::decodeName(database), QFile::decodeName(path), lockFileAdvice(path, database)));
-}
-
 // Puts the new lock file `fd`, made at `temporary`, in the place of `old` at `name` in `folder`:
 // 0, or errno (EBUSY where somebody opened the old file meanwhile). The two swap
 // names, so that the old file can get its name back: whoever opened it before
@@ -284,93 +236,62 @@ bool removeUntrusted(int fd, const QByteArray& path, const QString& why) {
     return true;
 }
 
-// The opening refused where an untrusted file stands under the lock file's name and stays.
-[[noreturn]] void refuseUntrusted(int fd, const QByteArray& path, const QByteArray& database, const QString& why) {
-    QString name;
-    const system::Folder folder = system::Folder::of(QFile::decodeName(path), &name);
-    struct stat info {};
-    const QString removers = ::fstat(fd, &info) == 0 ? nameRemovers(folder, info) : QStringLiteral("sein Eigentümer");
-    throw JetError(kCannotOpenFile,
-                   QStringLiteral("Die Datenbank\n%1\nwird nicht geöffnet: %2 Zarfin nimmt diese Datei nicht als "
-                                  "Sperrdatei, die die Sitzungen und Datensatzsperren aller Arbeitsplätze trägt, und "
-                                  "kann ihren Namen nicht entfernen. Bis %3 ihn entfernt, lässt sich die Datenbank "
-                                  "nicht öffnen; Zarfin legt die Sperrdatei danach selbst an.")
-                       .arg(QFile::decodeName(database), why, removers));
-}
-
-// 3356 where a lock in the lock file keeps this session out: names the file, and its
-// owner where it is not this user's (`fd`: the file, -1 where it is closed).
-[[noreturn]] void raiseHeld(const QString& databasePath, const QByteArray& path, int fd) {
-    struct stat info {};
-    const bool known = fd >= 0 ? ::fstat(fd, &info) == 0 : ::lstat(path.constData(), &info) == 0;
-    const QString owner = known && info.st_uid != ::geteuid()
-                              ? QStringLiteral(" (Eigentümer „%1“)").arg(system::userNameOf(info.st_uid))
-                              : QString();
-    throw JetError(kExclusive, errorText(kExclusive, databasePath) +
-                                   QStringLiteral("\n\nDie Sperre liegt in ihrer Sperrdatei\n%1%2.")
-                                       .arg(QFile::decodeName(path), owner));
-}
-
 // A name under which a restore or reset keeps the former company file: a reset
 // links it to the file before the new one takes its place, and one killed in
 // between leaves it behind as a second name.
 bool isKeepName(const QString& name) { return name.endsWith(QStringLiteral(".SIK"), Qt::CaseInsensitive); }
 
-// A database with a second name (a hard link) would have a second lock file beside
-// that name, and sessions of the two names would not see each other's locks. The
-// message names the other names in its folder; one elsewhere cannot be found. Keep
-// names beside it split nothing where the database is opened by another name (whoever
-// opens it through a keep name finds the database's own name beside it and is refused);
-// no reset holds the file while the gate is ours, so such a name is a killed one's.
-void refuseSecondName(const QByteArray& database) {
-    struct stat file {};
-    if (::stat(database.constData(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink <= 1) return;
-    const QFileInfo opened(QFile::decodeName(database));
-    QStringList others;
+// A keep name left on the database as it is: what it was to keep is the database as it
+// is, so the name goes, nothing is lost. No restore or reset holds the file while this
+// session is present, so such a name is a killed one's.
+void removeKeepNames(const QString& database, const struct stat& file) {
+    const QFileInfo opened(database);
+    if (file.st_nlink <= 1 || isKeepName(opened.fileName())) return;
     const QDir folder = opened.absoluteDir();
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : folder.entryList({QStringLiteral("*.SIK")}, QDir::Files | QDir::Hidden | QDir::System)) {
         struct stat other {};
-        if (name != opened.fileName() && ::lstat(QFile::encodeName(folder.filePath(name)).constData(), &other) == 0 &&
-            other.st_dev == file.st_dev && other.st_ino == file.st_ino)
-            others << folder.filePath(name);
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        if (!isKeepName(name) || ::lstat(path.constData(), &other) != 0 || other.st_dev != file.st_dev ||
+            other.st_ino != file.st_ino)
+            continue;
+        if (::unlink(path.constData()) != 0)
+            logError(QStringLiteral("Datenbank ") + database,
+                     std::system_error(errno, std::generic_category(),
+                                       "Der Name, unter dem eine abgebrochene Rücksicherung oder Zurücksetzung "
+                                       "die Datei aufbewahren wollte, bleibt ihr: " + folder.filePath(name).toStdString()));
     }
-    if (qsizetype(file.st_nlink) == others.size() + 1 && !isKeepName(opened.fileName()) &&
-        std::all_of(others.begin(), others.end(), [](const QString& other) { return isKeepName(other); })) {
-        // What it was to keep is the database as it is: the name goes, nothing is lost.
-        for (const QString& other : others) {
-            struct stat now {};
-            const QByteArray name = QFile::encodeName(other);
-            if (::lstat(name.constData(), &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino &&
-                ::unlink(name.constData()) != 0)
-                logError(QStringLiteral("Datenbank ") + opened.filePath(),
-                         std::system_error(errno, std::generic_category(),
-                                           "Der Name, unter dem eine abgebrochene Rücksicherung oder Zurücksetzung "
-                                           "die Datei aufbewahren wollte, bleibt ihr: " + other.toStdString()));
-        }
-        return;
-    }
-    const QString where = others.isEmpty()
-                              ? QStringLiteral("Die anderen Namen liegen in anderen Ordnern.")
-                              : QStringLiteral("In ihrem Ordner heißt sie auch:\n%1").arg(others.join('\n'));
-    throw JetError(kCannotOpenFile,
-                   QStringLiteral("Die Datenbank\n%1\nhat %2 Namen im Dateisystem (harte Verknüpfungen). %3\n\n"
-                                  "Zarfin öffnet sie nur unter einem einzigen Namen: Die Sperrdatei, mit der die "
-                                  "Arbeitsplätze einander ihre Datensätze sperren, liegt neben dem Namen, unter dem "
-                                  "die Datenbank geöffnet wird, und Arbeitsplätze, die sie unter verschiedenen Namen "
-                                  "öffnen, sähen einander nicht. Bitte entfernen Sie die anderen Namen der Datei, "
-                                  "während niemand sie geöffnet hat; eine Kopie der Datei stört nicht.")
-                       .arg(QFile::decodeName(database))
-                       .arg(qulonglong(file.st_nlink))
-                       .arg(where));
 }
 
-// The lock files whose gate a claim of this process holds.
+// The database files that a claim of this process holds.
+using FileId = std::pair<dev_t, ino_t>;
 std::mutex claimsMutex;
-std::set<QByteArray> claims;
+std::set<FileId> claims;
 
-bool claimedHere(const QByteArray& path) {
+bool claimedHere(const FileId& file) {
     std::lock_guard lock(claimsMutex);
-    return claims.count(path) > 0;
+    return claims.count(file) > 0;
+}
+
+// "Benutzer „zarfin_c“ (Prozess 4711)" for each session in the list open on `fd` that
+// holds its slot (`locks`: every lock held now), this session's own (`own`) left out.
+QStringList listed(int fd, off_t own, const std::vector<system::HeldLock>& locks) {
+    struct stat list {};
+    if (::fstat(fd, &list) != 0) return {};
+    std::set<off_t> taken;
+    for (const system::HeldLock& lock : locks)
+        if (lock.ofd && lock.write && lock.inode == list.st_ino && lock.start >= kFirstSlot &&
+            lock.start < kFirstSlot + kSlots && lock.start != own)
+            taken.insert(lock.start);
+    QStringList sessions;
+    for (const off_t slot : taken) {
+        Identity who {};
+        if (::pread(fd, &who, sizeof who, kIdentities + (slot - kFirstSlot) * off_t(sizeof who)) == sizeof who &&
+            who.process > 0)
+            sessions << QStringLiteral("Benutzer „%1“ (Prozess %2)").arg(system::userNameOf(who.user)).arg(who.process);
+        else
+            sessions << QStringLiteral("eine Sitzung, deren Benutzer die Sperrdatei nicht nennt");
+    }
+    return sessions;
 }
 
 } // namespace
@@ -380,123 +301,214 @@ QString LockFile::pathFor(const QString& databasePath) {
     return info.absolutePath() + '/' + info.completeBaseName() + ".ldb";
 }
 
-LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, bool claim)
-    : path_(QFile::encodeName(pathFor(databasePath))) {
-    exclusive = exclusive || claim;
-    // The claim keeps every other session out already, and its gate would refuse this one.
-    if (exclusive && claimedHere(path_)) return;
-    const QByteArray database = QFile::encodeName(databasePath);
+LockFile::LockFile(const QString& databasePath, bool exclusive, bool readOnly, bool claim) {
     try {
-        open(databasePath, exclusive, readOnly, claim);
-        refuseSecondName(database);
+        open(databasePath, exclusive || claim, readOnly, claim);
     } catch (...) {  // rethrown: the caller tells it
         release();
         throw;
     }
 }
 
-void LockFile::open(const QString& databasePath, bool exclusive, bool readOnly, bool claim) {
-    const QByteArray database = QFile::encodeName(databasePath);
-    for (int attempt = 1;; ++attempt) {
-        fd_ = openForWriting(path_, database);
-        // A session that may write needs the lock file for writing, and a file standing
-        // there that nobody holds must not keep it to reading.
-        if (fd_ < 0 && errno == EACCES && (claim || !readOnly)) fd_ = replaceStale(path_, database);
-        if (fd_ < 0 && claim) {
-            // Where the folder itself is missing, so is the file: nobody can have it open.
-            if (errno == ENOENT && !QFileInfo(QFile::decodeName(path_)).absoluteDir().exists()) return;
-            if (errno == EBUSY) raiseHeld(databasePath, path_, -1);
-            refuseClaim(path_, database);
-        }
-        const bool writable = fd_ >= 0;
-        if (!writable) fd_ = openLock(path_, O_RDONLY);
-        // A file that is no lock file of the database goes where the folder lets it, and
-        // the opening starts over; else it is refused.
-        if (const QString why = fd_ >= 0 ? foreignLockFile(fd_, path_, database) : QString(); !why.isEmpty()) {
-            if (!removeUntrusted(fd_, path_, why) || attempt >= kGateTries) refuseUntrusted(fd_, path_, database, why);
-            ::close(fd_);
-            fd_ = -1;
-            continue;
-        }
-        if (!writable && exclusive) {
-            if (fd_ >= 0 && conflicts(fd_, F_WRLCK, kGate)) raiseHeld(databasePath, path_, fd_);
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-        if (!writable && !readOnly) refusal_ = refusalFor(path_, database);
-        if (fd_ < 0) return;
-        const bool locked = setLock(fd_, exclusive ? F_WRLCK : F_RDLCK, kGate);
-        const bool linked = stillLinked(fd_, path_);
-        if (locked && linked) break;
-        if (linked && attempt >= kGateTries) raiseHeld(databasePath, path_, fd_);
-        ::close(fd_);
-        fd_ = -1;
-        if (linked) QThread::msleep(2);
-    }
-    for (int slot = 0; slot < kSlots; ++slot)
-        if (setLock(fd_, F_WRLCK, kFirstSlot + slot)) break;
-    folder_ = system::Folder::of(QFile::decodeName(path_), &name_);
+void LockFile::release() {
+    leaveList();
+    if (file_ < 0) return;
+    // Closing a descriptor of the file would drop the POSIX locks of every connection of this
+    // process on it: the locks go now, the descriptor once the last connection has closed.
+    setLock(file_, F_UNLCK, 0, 0);
+    system::closeWhenUnused(std::exchange(file_, -1));
 }
 
-void LockFile::checkNamed() const {
-    if (fd_ < 0) return;
-    struct stat named {}, open {};
-    const bool there = folder_.stat(name_, &named);
-    // A folder this user may not look into tells nothing.
-    if ((!there && errno != ENOENT) || ::fstat(fd_, &open) != 0 ||
-        (there && named.st_dev == open.st_dev && named.st_ino == open.st_ino))
+void LockFile::open(const QString& databasePath, bool exclusive, bool readOnly, bool claim) {
+    QString refused, reached;
+    // A handle of O_PATH first: closing it drops none of the process's locks on the file.
+    const int handle = system::openTrusted(databasePath, O_PATH | O_CLOEXEC, &refused, &reached);
+    struct stat info {};
+    if (handle >= 0 && (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))) errno = EISDIR;
+    else if (handle >= 0) {
+        // A descriptor an earlier session of the file left waiting is taken again, so that no more wait
+        // than sessions are open; else the very file the handle holds is opened anew, never waited on.
+        const auto reopen = [&](int access) {
+            const int fd = system::takeWaiting(info, access);
+            return fd >= 0 ? fd
+                           : ::open(("/proc/self/fd/" + QByteArray::number(handle)).constData(),
+                                    access | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        };
+        // An exclusive session that only reads (a compaction's source) keeps the others out all the same.
+        file_ = readOnly && !exclusive ? -1 : reopen(O_RDWR);
+        if (file_ < 0 && ((readOnly && !exclusive) || (!claim && (errno == EACCES || errno == EROFS))))
+            file_ = reopen(O_RDONLY);
+    }
+    if (handle >= 0) {
+        const int error = errno;
+        ::close(handle);
+        errno = error;
+    }
+    if (file_ < 0) {
+        const int error = errno;
+        // Where no file stands, nobody can have it open.
+        if (claim && error == ENOENT) return;
+        if (error == EPERM)
+            throw JetError(kCannotOpenFile, QStringLiteral("Die Datei %1 wird nicht geöffnet: %2").arg(databasePath, refused));
+        if (claim && (error == EACCES || error == EROFS))
+            throw JetError(kExclusive, QStringLiteral("Die Datenbank\n%1\nkann für diesen Vorgang nicht allen anderen "
+                                                      "Benutzern versperrt werden: Sie dürfen sie nicht ändern.")
+                                           .arg(databasePath));
+        raise(error == ENOENT || error == ENOTDIR || error == EISDIR ? kFileNotFound : kCannotOpenFile, databasePath);
+    }
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+    name_ = reached;
+    path_ = QFile::encodeName(pathFor(reached));
+    // The claim keeps every other session out already, and its presence would refuse this one.
+    if (exclusive && claimedHere({device_, inode_})) {
+        system::closeWhenUnused(std::exchange(file_, -1));
         return;
-    const QString now = there ? QStringLiteral("An ihrer Stelle steht ") + folder_.describe(name_)
-                              : QStringLiteral("Ihr Name wurde entfernt");
-    throw JetError(kCannotOpenFile,
-                   QStringLiteral("Die Sperrdatei\n%1\nist nicht mehr die, in der diese Sitzung ihre Sperren hält. "
-                                  "%2. Arbeitsplätze, die die Datenbank seither geöffnet haben, sähen die Sperren "
-                                  "dieser Sitzung nicht; Zarfin sperrt darum keinen Datensatz mehr für sie. Bitte "
-                                  "schließen Sie die Datenbank und öffnen Sie sie erneut.")
-                       .arg(QFile::decodeName(path_), now));
+    }
+    const bool writable = (::fcntl(file_, F_GETFL) & O_ACCMODE) == O_RDWR;
+    // One who may only read holds what a reader holds; opened exclusively, he is alone as he opens.
+    const bool present = exclusive && writable
+                             ? setLock(file_, F_WRLCK, kPresence)
+                             : !(exclusive && conflicts(file_, F_WRLCK, kPresence)) && setLock(file_, F_RDLCK, kPresence);
+    if (!present) raiseHeld(databasePath);
+    removeKeepNames(reached, info);
+    if (writable) openList(QFile::encodeName(reached));
 }
+
+void LockFile::openList(const QByteArray& database) {
+    const QString list = QFile::decodeName(path_);
+    for (int attempt = 0; attempt < kGateTries && list_ < 0; ++attempt) {
+        int fd = openForWriting(path_, database);
+        // One this user may only read is judged first: an untrusted one goes where the
+        // folder lets it, a stale one of the database's own is replaced where nobody holds it.
+        const int readable = fd < 0 && errno == EACCES ? openLock(path_, O_RDONLY) : -1;
+        if (readable >= 0) fd = readable;
+        if (fd < 0) {
+            // Nothing there that this user may make: a reader's, or a folder he may not write.
+            if (errno != ENOENT)
+                logIgnored(QStringLiteral("Sperrdatei ") + list,
+                           std::runtime_error((QStringLiteral("Unter ihrem Namen steht %1; Zarfin arbeitet ohne die "
+                                                              "Liste der Sitzungen.")
+                                                   .arg(system::describeName(list)))
+                                                  .toStdString()));
+            return;
+        }
+        // A file that is no lock file of the database goes where the folder lets it; else it stays aside.
+        if (const QString why = foreignLockFile(fd, path_, database); !why.isEmpty()) {
+            const bool removed = removeUntrusted(fd, path_, why);
+            ::close(fd);
+            if (removed) continue;
+            logIgnored(QStringLiteral("Sperrdatei ") + list,
+                       std::runtime_error((why + QStringLiteral(" Zarfin arbeitet ohne die Liste der Sitzungen."))
+                                              .toStdString()));
+            return;
+        }
+        if (fd == readable) {
+            ::close(fd);
+            fd = replaceStale(path_, database);
+            if (fd < 0) return;
+        }
+        const bool locked = setLock(fd, F_RDLCK, kGate);
+        const bool linked = stillLinked(fd, path_);
+        if (locked && linked) list_ = fd;
+        else ::close(fd);
+        // A closing last session holds the gate only while it removes the file.
+        if (!locked && linked) QThread::msleep(2);
+    }
+    if (list_ < 0) return;
+    for (off_t slot = kFirstSlot; slot < kFirstSlot + kSlots; ++slot)
+        if (setLock(list_, F_WRLCK, slot)) {
+            const Identity self{quint32(::geteuid()), qint32(::getpid())};
+            slot_ = slot;
+            if (::pwrite(list_, &self, sizeof self, kIdentities + (slot - kFirstSlot) * off_t(sizeof self)) != sizeof self)
+                logIgnored(QStringLiteral("Sperrdatei ") + list,
+                           std::system_error(errno, std::generic_category(), "Die Sitzung trägt sich nicht ein"));
+            break;
+        }
+}
+
+QString LockFile::holders(off_t offset) const {
+    const auto locks = system::heldLocks();
+    if (!locks) return {};
+    QStringList parts;
+    const int list = list_ >= 0 ? list_ : openLock(QFile::encodeName(pathFor(name_)), O_RDONLY);
+    const QStringList sessions = list >= 0 ? listed(list, slot_, *locks) : QStringList();
+    if (list >= 0 && list != list_) ::close(list);
+    if (!sessions.isEmpty())
+        parts << QStringLiteral("Die Datenbank haben geöffnet: %1.").arg(sessions.join(QStringLiteral(", ")));
+    // Locks on the byte that no session of the list stands for: a reader's session (he
+    // has no slot), or a lock another program put on the file. The kernel names the
+    // process only of a lock of the process's kind (POSIX), not of a description's.
+    int present = 0, reading = 0;
+    QStringList processes;
+    for (const system::HeldLock& lock : *locks) {
+        if (lock.inode != inode_ || lock.start > offset || (lock.end >= 0 && lock.end < offset)) continue;
+        if (lock.posix && lock.holder > 0 && lock.holder != ::getpid()) {
+            struct stat process {};
+            if (::stat(QByteArray("/proc/") + QByteArray::number(lock.holder), &process) == 0)
+                processes << QStringLiteral("Prozess %1 des Benutzers „%2“").arg(lock.holder).arg(system::userNameOf(process.st_uid));
+        } else if (lock.ofd) {
+            ++present;
+            // Zarfin locks a record only for writing.
+            reading += !lock.write;
+        }
+    }
+    if (!processes.isEmpty())
+        parts << QStringLiteral("Eine Sperre auf der Datenbankdatei selbst hält: %1.").arg(processes.join(", "));
+    struct stat file {};
+    const QString group = file_ >= 0 && ::fstat(file_, &file) == 0 ? system::groupNameOf(file.st_gid) : QString();
+    if (offset == kPresence && present > sessions.size())
+        parts << QStringLiteral("Dazu %1 Sitzung(en) ohne Eintrag in der Sperrdatei: von Benutzern, die die Datenbank "
+                                "nur lesen dürfen (Gruppe „%2“), von Arbeitsplätzen, deren Sperrdatei entfernt wurde, "
+                                "oder von Programmen, die die Datei selbst sperren.")
+                     .arg(present - sessions.size())
+                     .arg(group);
+    else if (offset != kPresence && reading > 0)
+        parts << QStringLiteral("Die Sperre ist eine Lesesperre, die Zarfin nie setzt: Ein Programm eines Benutzers, "
+                                "der die Datenbank lesen darf (Gruppe „%1“), hat sie auf die Datenbankdatei gesetzt.")
+                     .arg(group);
+    return parts.join(' ');
+}
+
+void LockFile::raiseHeld(const QString& databasePath) const {
+    const QString who = holders(kPresence);
+    throw JetError(kExclusive, errorText(kExclusive, databasePath) + (who.isEmpty() ? QString() : "\n\n" + who));
+}
+
+bool LockFile::holds(dev_t device, ino_t inode) const { return file_ < 0 || (device == device_ && inode == inode_); }
 
 LockFile::~LockFile() {
     if (claimed_) {
         std::lock_guard lock(claimsMutex);
-        claims.erase(path_);
+        claims.erase({device_, inode_});
     }
     release();
 }
 
-void LockFile::release() {
-    if (fd_ < 0) return;
+void LockFile::leaveList() {
+    if (list_ < 0) return;
     // Only with nobody else at the gate; a session that opened the file meanwhile
     // sees it unlinked and starts over on a new one.
-    if (setLock(fd_, F_WRLCK, kGate)) unlinkLockFile(fd_, path_);
-    ::close(fd_);
-    fd_ = -1;
+    if (setLock(list_, F_WRLCK, kGate)) unlinkLockFile(list_, path_);
+    ::close(list_);
+    list_ = -1;
 }
 
 void LockFile::claimForProcess() {
+    if (file_ < 0) return;
     std::lock_guard lock(claimsMutex);
-    claimed_ = claims.insert(path_).second;
+    claimed_ = claims.insert({device_, inode_}).second;
 }
 
-bool LockFile::inUse(const QString& databasePath) {
-    const int fd = openLock(QFile::encodeName(pathFor(databasePath)), O_RDONLY);
-    if (fd < 0) return false;
-    bool used = conflicts(fd, F_WRLCK, kGate);
-    ::close(fd);
-    return used;
-}
-
-bool LockFile::othersHaveOpen() const { return fd_ >= 0 && conflicts(fd_, F_WRLCK, kGate); }
+bool LockFile::othersHaveOpen() const { return file_ >= 0 && conflicts(file_, F_WRLCK, kPresence); }
 
 bool LockFile::lockRecord(const QString& table, qint64 rowid) {
-    if (fd_ < 0) return true;
+    if (file_ < 0) return true;
     const off_t offset = recordOffset(table, rowid);
-    if (!recordLocks_.count(offset)) checkNamed();
     const auto [it, added] = recordLocks_.try_emplace(offset);
     if (added) {
         // Under the cover only a lock that another session took before it counts.
-        if (covering_ ? conflicts(fd_, F_WRLCK, offset) : !take(offset)) {
+        if (covering_ ? conflicts(file_, F_WRLCK, offset) : !take(offset)) {
             recordLocks_.erase(it);
             return false;
         }
@@ -507,13 +519,18 @@ bool LockFile::lockRecord(const QString& table, qint64 rowid) {
     return true;
 }
 
+QString LockFile::recordHolders(const QString& table, qint64 rowid) const {
+    const off_t offset = recordOffset(table, rowid);
+    return holders(file_ >= 0 && !conflicts(file_, F_WRLCK, offset) ? kCover : offset);
+}
+
 // The record's byte first and the cover second, while a covering session
 // takes the cover first and looks at the byte second: one of two sessions
 // racing for a record always sees the other.
 bool LockFile::take(off_t offset) {
-    if (!setLock(fd_, F_WRLCK, offset)) return false;
-    if (!conflicts(fd_, F_WRLCK, kCover)) return true;
-    setLock(fd_, F_UNLCK, offset);
+    if (!setLock(file_, F_WRLCK, offset)) return false;
+    if (!conflicts(file_, F_WRLCK, kCover)) return true;
+    setLock(file_, F_UNLCK, offset);
     return false;
 }
 
@@ -521,10 +538,10 @@ bool LockFile::take(off_t offset) {
 // locked one by one. The records kept for the commit need their bytes no more:
 // a short list keeps each later look at another session's lock cheap.
 void LockFile::cover() {
-    covering_ = setLock(fd_, F_WRLCK, kCover);
+    covering_ = setLock(file_, F_WRLCK, kCover);
     if (!covering_) return;
     for (auto& [offset, lock] : recordLocks_)
-        if (lock.count == 0 && lock.own) lock.own = !setLock(fd_, F_UNLCK, offset);
+        if (lock.count == 0 && lock.own) lock.own = !setLock(file_, F_UNLCK, offset);
 }
 
 void LockFile::unlockRecord(const QString& table, qint64 rowid) {
@@ -534,7 +551,7 @@ void LockFile::unlockRecord(const QString& table, qint64 rowid) {
         held_.push_back(it->first);
         return;
     }
-    if (it->second.own) setLock(fd_, F_UNLCK, it->first);
+    if (it->second.own) setLock(file_, F_UNLCK, it->first);
     recordLocks_.erase(it);
 }
 
@@ -546,7 +563,7 @@ void LockFile::holdUnlocks(bool writeLocked) {
 bool LockFile::lockedByOther(const QString& table, qint64 rowid) const {
     // This session's own locks never conflict with its description; another
     // session's cover stands for every record.
-    return fd_ >= 0 && (conflicts(fd_, F_WRLCK, recordOffset(table, rowid)) || conflicts(fd_, F_WRLCK, kCover));
+    return file_ >= 0 && (conflicts(file_, F_WRLCK, recordOffset(table, rowid)) || conflicts(file_, F_WRLCK, kCover));
 }
 
 void LockFile::releaseHeldUnlocks() {
@@ -558,15 +575,15 @@ void LockFile::releaseHeldUnlocks() {
         // moment in which it sees the cover and gives it back.
         for (auto& [offset, lock] : recordLocks_)
             for (int tries = 0; lock.count > 0 && !lock.own && tries < 1000; ++tries)
-                if (!(lock.own = setLock(fd_, F_WRLCK, offset))) QThread::usleep(100);
-        setLock(fd_, F_UNLCK, kCover);
+                if (!(lock.own = setLock(file_, F_WRLCK, offset))) QThread::usleep(100);
+        setLock(file_, F_UNLCK, kCover);
         covering_ = false;
     }
     for (off_t offset : held_) {
         const auto it = recordLocks_.find(offset);
         // Locked again since, by an edit still in progress.
         if (it == recordLocks_.end() || it->second.count > 0) continue;
-        if (it->second.own) setLock(fd_, F_UNLCK, offset);
+        if (it->second.own) setLock(file_, F_UNLCK, offset);
         recordLocks_.erase(it);
     }
     held_.clear();
@@ -574,10 +591,10 @@ void LockFile::releaseHeldUnlocks() {
 
 bool LockFile::awaitTurn(int milliseconds, int* descriptor) const {
     *descriptor = -1;
-    if (fd_ < 0) return true;  // a session without the lock file writes alone or not at all
+    if (list_ < 0) return true;  // a session without the list writes without the queue
     // A description of its own, whose locks are apart from the session's, of the
     // session's very file: its name may lead elsewhere by now.
-    const int fd = *descriptor = ::open(("/proc/self/fd/" + QByteArray::number(fd_)).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = *descriptor = ::open(("/proc/self/fd/" + QByteArray::number(list_)).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return true;
     QElapsedTimer waited;
     waited.start();
@@ -586,7 +603,7 @@ bool LockFile::awaitTurn(int milliseconds, int* descriptor) const {
         *descriptor = -1;
         return false;
     };
-    // Tried, never waited on: anyone who may read the lock file can hold the guard
+    // Tried, never waited on: anyone who may read the list can hold the guard
     // for as long as he likes, and so does a process that was stopped holding it.
     while (!setLock(fd, F_WRLCK, kTicketGuard)) {
         if (errno != EAGAIN && errno != EACCES && errno != EINTR) return true;

@@ -996,7 +996,10 @@ QString RecordsetImpl::lockName() const { return table_ ? table_->storedName : n
 
 void RecordsetImpl::lock(qint64 key) {
     if (!db->locks()) return;
-    if (!db->locks()->lockRecord(lockName(), key)) raise(kRecordLocked);
+    if (!db->locks()->lockRecord(lockName(), key)) {
+        const QString who = db->locks()->recordHolders(lockName(), key);
+        throw JetError(kRecordLocked, errorText(kRecordLocked) + (who.isEmpty() ? QString() : "\n\n" + who));
+    }
     editKey_ = key;
     holdsLock_ = true;
 }
@@ -1086,8 +1089,6 @@ void RecordsetImpl::update() {
                 throw;
             }
         } else {
-            // The edit's lock keeps others out only while its lock file is the one they find.
-            if (db->locks()) db->locks()->checkNamed();
             writeChanges(h, columns, indexes);
         }
         lastModified_ = editKey_;

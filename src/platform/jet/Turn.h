@@ -1,8 +1,8 @@
 // First come, first served among all sessions of a database file, for a short
 // write that workstations repeat in a tight loop (drawing the next number): each
 // waits for its turn instead of racing, so a late one does not starve behind the
-// others' next draws. The queue lives in the file's lock file; the turn of a
-// process that died ends with it.
+// others' next draws. The queue lives in the file's lock file (a session that
+// works without it waits for no turn); the turn of a process that died ends with it.
 #pragma once
 
 namespace zarfin::jet {

@@ -45,5 +45,10 @@ private:
 // From the busy handler: the session has waited `milliseconds` for a lock.
 void stillWaiting(int milliseconds);
 
+// Who holds a file of the session `db` by the engine's lock bytes, as far as the kernel
+// tells (German, without a full stop: "Die Datenbank … wird gerade vom Benutzer „b“
+// gelesen (Prozess 4711)"); empty where nobody is known.
+QString fileHolder(sqlite3* db);
+
 } // namespace detail
 } // namespace zarfin::jet

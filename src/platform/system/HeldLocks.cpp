@@ -17,7 +17,9 @@ std::optional<std::vector<HeldLock>> heldLocks() {
         if (words.size() < 7 || words[1] == "->") continue;
         const QByteArray& file = words[5];
         locks.push_back({words[1] == "POSIX", words[3] == "WRITE", pid_t(std::max(words[4].toInt(), 0)),
-                         ino_t(file.mid(file.lastIndexOf(':') + 1).toULongLong()), off_t(words[6].toLongLong())});
+                         ino_t(file.mid(file.lastIndexOf(':') + 1).toULongLong()), off_t(words[6].toLongLong()),
+                         words.size() > 7 && words[7] != "EOF" ? off_t(words[7].toLongLong()) : off_t(-1),
+                         words[1] == "OFDLCK"});
     }
     return locks;
 }

@@ -14,6 +14,8 @@ struct HeldLock {
     pid_t holder; // 0 for an open-file-description lock, or one of another pid namespace
     ino_t inode;  // by the inode alone: an overlay file system shows another device
     off_t start;  // the first byte locked
+    off_t end;    // the last byte locked, -1 for the file's end whatever it grows to
+    bool ofd;     // an open-file-description lock
 };
 
 // Every lock held now (one waited for holds nothing); none where the list cannot be read.

@@ -1018,8 +1018,9 @@ TEST_F(ColleaguesJournalTest, AnOpeningNamesTheJournalItCannotReadPast) {
         SCOPED_TRACE(readOnly ? "read-only" : "read-write");
         const Outcome linked = opening(readOnly);
         EXPECT_EQ(linked.number, kCannotOpenFile) << linked.text.toStdString();
-        EXPECT_TRUE(linked.text.contains("hat 2 Namen im Dateisystem")) << linked.text.toStdString();
-        EXPECT_TRUE(linked.text.contains("In ihrem Ordner heißt sie auch:\n" + journal)) << linked.text.toStdString();
+        EXPECT_TRUE(linked.text.startsWith(journal + " ist eine Datei mit 2 Namen (harte Verknüpfung)"))
+            << linked.text.toStdString();
+        EXPECT_TRUE(linked.text.contains("Zarfin spielt das Journal nicht in die Datenbank zurück")) << linked.text.toStdString();
     }
     QFile::remove(journal);
     errorlog::clear();

@@ -614,6 +614,7 @@ TEST(LockHelper, DISABLED_Run) {
     Database db;
     Recordset rs;
     std::optional<FileClaim> claim;
+    QString said;  // the text of the last error met
     std::string line;
     while (std::getline(std::cin, line)) {
         QString command = QString::fromStdString(line).trimmed();
@@ -659,6 +660,9 @@ TEST(LockHelper, DISABLED_Run) {
             } else if (verb == "updatable") {
                 std::cout << "@@" << (db.Updatable() ? "yes" : "no") << std::endl;
                 continue;
+            } else if (verb == "said") {
+                std::cout << "@@" << said.replace(u'\n', u' ').toStdString() << std::endl;
+                continue;
             } else if (verb == "reason") {
                 std::cout << "@@" << db.ReadOnlyReason().replace(u'\n', u' ').toStdString() << std::endl;
                 continue;
@@ -670,6 +674,7 @@ TEST(LockHelper, DISABLED_Run) {
             }
             std::cout << "@@ok" << std::endl;
         } catch (const JetError& e) {
+            said = e.description();
             std::cout << "@@error " << e.number() << std::endl;
         }
     }

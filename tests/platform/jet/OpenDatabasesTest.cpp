@@ -171,5 +171,32 @@ TEST_F(OpenDatabasesTest, AnOpenDatabaseIsKnownByTheFileOpenedNotByItsName) {
     EXPECT_FALSE(system::isOpenDatabase(opened));
 }
 
+// Sessions of the company file opened and closed beside one that stays in a transaction:
+// each session's descriptor of the file waits while the other is open (closing it would
+// drop that one's locks), and the next opening takes it again, so none pile up; the
+// transaction's locks stay, and once the last session closes no descriptor of the file is left.
+TEST_F(OpenDatabasesTest, SessionsOpenedAndClosedBesideAnOpenOneLeaveNoDescriptorsBehind) {
+    Database db = create();
+    addKundenSchema(db);
+    const QString path = QFileInfo(dir.file("FIRMA.MDB")).canonicalFilePath();
+    const auto ofTheFile = [&] {
+        int n = 0;
+        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+            n += fd.symLinkTarget() == path;
+        return n;
+    };
+    ws().BeginTrans();
+    db.Execute("INSERT INTO Kunden (KdNr, Name) VALUES ('1', 'Offen')");
+    ws().OpenDatabase(path, false, true).Close();
+    ws().OpenDatabase(path).Close();
+    const int settled = ofTheFile();
+    for (int i = 0; i < 50; ++i) ws().OpenDatabase(path, false, i % 2 == 0).Close();
+    EXPECT_EQ(ofTheFile(), settled);
+    EXPECT_TRUE(zarfin::test::FremdGesperrt(path, kReserved)) << "the transaction's lock";
+    ws().CommitTrans();
+    db.Close();
+    EXPECT_EQ(ofTheFile(), 0);
+}
+
 } // namespace
 } // namespace zarfin::jet::test

@@ -5,6 +5,7 @@
 #include "JetFixture.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/Turn.h"
+#include "platform/jet/WaitNotice.h"
 #include "platform/log/ErrorLog.h"
 #include "support/Bytesperre.h"
 #include "support/Namenstausch.h"
@@ -465,10 +466,9 @@ TEST_F(SeveralUsersTest, AFolderMadeReadOnlyDuringTheWorkIsNamedReadOnlyWithOrWi
 }
 
 // A lock file that an older version left with the umask's bits, while a session
-// of that version still holds it, keeps a user who may write the file to reading
-// it, never to writing without record locks; the lock file's owner mends it by
-// opening the file.
-TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
+// of that version still holds it, keeps nobody to reading: the sessions meet in the
+// company file itself. The lock file's owner mends it by opening the file.
+TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftKeepsNobodyToReadingAndIsMendedByItsOwner) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
     const QString lockFile = oldLockFile(users->a.uid, users->a.gruppe, 0644);
@@ -476,8 +476,8 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
         const zarfin::test::Bytesperre olderVersion(users->a, lockFile, F_RDLCK, kGate, false);
         Helper b(path, users->b, 022);
         ASSERT_EQ(b.ask("open shared"), "ok");
-        EXPECT_EQ(b.ask("updatable"), "no");
-        EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "error 3027");
+        EXPECT_EQ(b.ask("updatable"), "yes");
+        EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'B'"), "ok");
     }
     Helper a(path, users->a, 022);
     ASSERT_EQ(a.ask("open shared"), "ok");
@@ -494,24 +494,21 @@ TEST_F(SeveralUsersTest, ALockFileAnOlderVersionLeftIsMendedByItsOwner) {
 // A colleague's lock file, left while nobody has the company file open, keeps no
 // user to reading: one he may read, whose name the folder lets him take, is found
 // held by nobody and replaced. Where the folder's sticky bit keeps the name its
-// owner's, or he may not read it to tell, the file opens read-only with a message
-// naming its owner and what to do, the colleague's file stays as it was, and
-// doing what it says (its owner opens the company file once) lets him write.
-TEST_F(SeveralUsersTest, AColleaguesStaleLockFileIsReplacedOrItsOwnerNamedWithWhatToDo) {
+// owner's, or he may not take it, the colleague's file stays as it was and the
+// user works without the list of sessions.
+TEST_F(SeveralUsersTest, AColleaguesStaleLockFileIsReplacedOrLeftAsideAndNobodyOnlyReads) {
     Zuweisen(path, users->a.uid, users->team, 0660);
     const FileState company = stateOf(path);
     const QString lockFile = folder->datei("FIRMA.ldb");
-    const char* const sticky = "sein Sticky-Bit erlaubt nur dem Eigentümer der Sperrdatei und dem des Ordners";
     const struct {
         const char* name;
         mode_t folder, lock;
-        const char* told;  // nullptr: replaced
+        bool stays;
     } cases[] = {
-        {"readable, plain folder", 0770, 0644, nullptr},
-        {"readable, sticky folder", 01770, 0644, sticky},
-        {"private, sticky folder", 01770, 0600, sticky},
-        {"private, plain folder", 0770, 0600, "oder löschen Sie sie, während niemand die Datenbank geöffnet hat"},
-        {"readable, folder the group may only read", 0750, 0644, "Sie dürfen darin keine Dateien löschen oder ersetzen"},
+        {"readable, plain folder", 0770, 0644, false},
+        {"readable, sticky folder", 01770, 0644, true},
+        {"private, sticky folder", 01770, 0600, true},
+        {"private, plain folder", 0770, 0600, true},
     };
     int row = 0;
     for (const auto& c : cases) {
@@ -526,35 +523,21 @@ TEST_F(SeveralUsersTest, AColleaguesStaleLockFileIsReplacedOrItsOwnerNamedWithWh
         {
             Helper a(path, users->a, 022);
             ASSERT_EQ(a.ask("open shared"), "ok");
-            EXPECT_EQ(a.ask("updatable"), QString(c.told ? "no" : "yes"));
-            const QString reason = a.ask("reason");
-            if (c.told) {
-                EXPECT_TRUE(reason.contains("Die Sperrdatei gehört dem Benutzer „zarfin_b“")) << reason.toStdString();
-                EXPECT_TRUE(reason.contains(c.told)) << reason.toStdString();
-                EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "error 3027");
+            EXPECT_EQ(a.ask("updatable"), "yes");
+            EXPECT_EQ(a.ask("reason"), QString());
+            EXPECT_EQ(a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('s%1', 'Neu')").arg(++row)), "ok");
+            if (c.stays) {
                 EXPECT_EQ(stateOf(lockFile), left) << "the colleague's file";
             } else {
-                EXPECT_EQ(reason, QString());
                 const FileState made = stateOf(lockFile);
                 EXPECT_EQ(made.owner, users->a.uid);
                 EXPECT_EQ(made.group, users->team);
                 EXPECT_EQ(made.mode & 07777, 0660u);
-                EXPECT_EQ(a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('s%1', 'Neu')").arg(++row)), "ok");
             }
             ASSERT_EQ(a.ask("close"), "ok");
         }
         EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.ldb.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
                   QStringList{}) << "no new lock file left aside";
-        if (!c.told) continue;
-        {
-            Helper b(path, users->b, 022);
-            ASSERT_EQ(b.ask("open shared"), "ok");
-            ASSERT_EQ(b.ask("close"), "ok");
-        }
-        Helper a(path, users->a, 022);
-        ASSERT_EQ(a.ask("open shared"), "ok");
-        EXPECT_EQ(a.ask("updatable"), "yes") << "once the owner has opened it";
-        ASSERT_EQ(a.ask("close"), "ok");
         QFile::remove(lockFile);
     }
     EXPECT_EQ(stateOf(path).owner, company.owner);
@@ -564,15 +547,12 @@ TEST_F(SeveralUsersTest, AColleaguesStaleLockFileIsReplacedOrItsOwnerNamedWithWh
 }
 
 // A claim over a colleague's stale lock file puts its own in place; a moment
-// before, the colleague opened the old one and took a row. The claim's look
-// afterwards finds him: it is refused, and the old file gets its name back, so
-// that whoever opens next sees the row held, and no save overwrites another.
-TEST_F(SeveralUsersTest, AClaimThatFindsTheOldLockFileOpenedGivesItsNameBack) {
+// before, the colleague tries to open the company file: the claim holds the file
+// itself already, so he is refused, and opens once the claim is over.
+TEST_F(SeveralUsersTest, NobodyOpensWhileAClaimPutsItsLockFileInPlace) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
     const QString lockFile = oldLockFile(users->b.uid, users->b.gruppe, 0644);
-    const ino_t old = stateOf(lockFile).inode;
-    const FileState company = stateOf(path);
     Helper a(path, users->a, 022), b(path, users->b, 022);
     {
         zarfin::test::Systemaufrufhalt halt(users->a, pid_t(a.pid()), SYS_renameat2);
@@ -580,30 +560,15 @@ TEST_F(SeveralUsersTest, AClaimThatFindsTheOldLockFileOpenedGivesItsNameBack) {
         a.send("claim");
         // a has found the old file held by nobody and is about to put its own in place.
         ASSERT_TRUE(halt.erreicht(15000)) << "the claim puts no file in place";
-        ASSERT_EQ(b.ask("open shared"), "ok");
-        ASSERT_EQ(b.ask("edit 2"), "ok");
+        EXPECT_EQ(b.ask("open shared"), "error 3356");
     }
-    EXPECT_EQ(a.answer(15000), "error 3356");
-    EXPECT_EQ(stateOf(lockFile).inode, old) << "the file b holds has its name";
-    EXPECT_EQ(QDir(folder->pfad()).entryList({"FIRMA.ldb.*"}, QDir::AllEntries | QDir::System | QDir::Hidden),
-              QStringList{}) << "no lock file left aside";
-    ASSERT_EQ(a.ask("open shared"), "ok");
-    EXPECT_EQ(a.ask("edit 2"), "error 3260") << "the row b holds";
-    ASSERT_EQ(b.ask("update Von B"), "ok");
-    ASSERT_EQ(a.ask("edit 2"), "ok");
-    ASSERT_EQ(a.ask("update Von A"), "ok");
-    ASSERT_EQ(a.ask("close"), "ok");
-    ASSERT_EQ(b.ask("close"), "ok");
-    const FileState after = stateOf(path);
-    EXPECT_EQ(after.owner, company.owner);
-    EXPECT_EQ(after.group, company.group);
-    EXPECT_EQ(after.mode, company.mode);
-    Database db = ws().OpenDatabase(path);
-    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kunden").value(0).toString(), "Von A");
-    EXPECT_EQ(db.OpenRecordset("SELECT Count(*) FROM Kunden").value(0).toInt(), 1);
-    db.Close();
+    EXPECT_EQ(a.answer(15000), "ok");
+    EXPECT_EQ(stateOf(lockFile).owner, users->a.uid);
+    EXPECT_EQ(b.ask("open shared"), "error 3356");
+    ASSERT_EQ(a.ask("unclaim"), "ok");
+    ASSERT_EQ(b.ask("open shared"), "ok");
+    EXPECT_EQ(b.ask("sql UPDATE Kunden SET Name = 'Von B'"), "ok");
 }
-
 
 // A colleague puts a link to another company file of a user's, kept private, under
 // a name in the shared folder: the program follows no link another user put there,
@@ -632,9 +597,9 @@ TEST_F(SeveralUsersTest, ACompanyFileNameLinkedByAColleagueIsNotOpened) {
 }
 
 // A colleague links the lock file's name to a private file of the user who opens
-// the company file next: the name is never opened, the file opens read-only with
-// a message that names the lock file and describes what stands there, and the
-// private file keeps its owner, group, mode and bytes, also when root opens.
+// the company file next: the name is never opened, the user works without the list
+// of sessions, the log says why, and the private file keeps its owner, group, mode
+// and bytes, also when root opens.
 TEST_F(SeveralUsersTest, ALockFileNamePlantedByAColleagueIsNeitherFollowedNorChanged) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
@@ -644,18 +609,19 @@ TEST_F(SeveralUsersTest, ALockFileNamePlantedByAColleagueIsNeitherFollowedNorCha
     {
         Helper a(path, users->a, 022);
         ASSERT_EQ(a.ask("open shared"), "ok");
-        EXPECT_EQ(a.ask("updatable"), "no");
-        const QString reason = a.ask("reason");
-        EXPECT_TRUE(reason.contains(lockFile)) << reason.toStdString();
-        EXPECT_TRUE(reason.contains("eine symbolische Verknüpfung auf „" + victim.pfad() + "“ (Eigentümer „zarfin_b“"))
-            << reason.toStdString();
-        EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "error 3027");
+        EXPECT_EQ(a.ask("updatable"), "yes");
+        EXPECT_EQ(a.ask("sql UPDATE Kunden SET Name = 'A'"), "ok");
         ASSERT_EQ(a.ask("close"), "ok");
     }
     EXPECT_TRUE(victim.unverändert());
+    errorlog::clear();
     Database db = ws().OpenDatabase(path);
     db.Close();
     EXPECT_TRUE(victim.unverändert()) << "opened by root";
+    bool logged = false;
+    for (const errorlog::Entry& e : errorlog::entries())
+        logged = logged || e.text.contains("eine symbolische Verknüpfung auf „" + victim.pfad());
+    EXPECT_TRUE(logged) << "the log tells what stands under the lock file's name";
     EXPECT_TRUE(QFileInfo(lockFile).isSymLink()) << "the colleague's name stays for whoever looks after the folder";
 }
 
@@ -684,8 +650,8 @@ TEST_F(SeveralUsersTest, TheOwnerWritesAFileThatAReaderOpenedFirst) {
 }
 
 // A claim (compaction, repair, restore) that cannot write the lock file an older
-// version left keeps nobody out: it replaces the file where nobody has it open,
-// and a colleague's link under the name refuses it with what stands there.
+// version left keeps everybody out all the same: it holds the company file itself.
+// A colleague's link under the lock file's name neither refuses it nor is followed.
 TEST_F(SeveralUsersTest, AClaimOverAStaleLockFileKeepsEveryOtherOpenerOut) {
     shareFolder(0, 0770);
     Zuweisen(path, users->a.uid, users->team, 0660);
@@ -703,17 +669,13 @@ TEST_F(SeveralUsersTest, AClaimOverAStaleLockFileKeepsEveryOtherOpenerOut) {
     const zarfin::test::Opferdatei victim(users->a);
     QFile::remove(lockFile);
     zarfin::test::Verknüpfen(users->b, lockFile, victim.pfad());
-    zarfin::test::AlsBenutzer as(users->a, 022);
-    try {
+    {
+        zarfin::test::AlsBenutzer as(users->a, 022);
         const FileClaim claim(path);
-        ADD_FAILURE() << "a claim over a planted name";
-    } catch (const JetError& refused) {
-        EXPECT_EQ(refused.number(), kExclusive);
-        EXPECT_TRUE(refused.description().contains(lockFile)) << refused.description().toStdString();
-        EXPECT_TRUE(refused.description().contains("symbolische Verknüpfung auf „" + victim.pfad()))
-            << refused.description().toStdString();
+        EXPECT_EQ(a.ask("open shared"), "error 3356");
     }
     EXPECT_TRUE(victim.unverändert());
+    EXPECT_EQ(a.ask("open shared"), "ok");
 }
 
 // A colleague swaps every file made in the folder for a link to a private file of
@@ -812,118 +774,237 @@ TEST_F(SeveralUsersTest, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUse
     EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), rows + saved);
 }
 
-// b, who may only read the company file, makes the lock file (b:team 0666) while nobody
-// works and holds its gate. Nobody takes it for the lock file: in a sticky folder every
-// opening and claim is refused naming it and its owner, in a plain one a's opening
-// removes it, and a's and c's record locks meet in a's. A reader's opening makes no
-// lock file of its own.
-TEST_F(SeveralUsersTest, AReadersLockFileIsUsedByNobody) {
-    teamReadsCWrites(0770);
-    const QString lockFile = folder->datei("FIRMA.ldb");
-    {
-        Helper b(path, users->b, 022);
-        ASSERT_EQ(b.ask("open shared"), "ok");
-        EXPECT_EQ(b.ask("count Kunden"), "1");
-        EXPECT_FALSE(QFileInfo::exists(lockFile)) << "a reader's opening made the lock file";
-    }
-    for (const mode_t folderMode : {mode_t(03770), mode_t(02770)}) {
-        SCOPED_TRACE(QString::number(folderMode, 8).toStdString());
-        teamReadsCWrites(folderMode);
-        errorlog::clear();
-        ASSERT_TRUE(zarfin::test::SchreibenAls(users->b, lockFile, ""));
-        ASSERT_EQ(::chmod(QFile::encodeName(lockFile).constData(), 0666), 0);
-        const zarfin::test::Bytesperre held(users->b, lockFile, F_WRLCK, kGate, false);
-        if (folderMode & S_ISVTX) {
-            for (const Unixbenutzer* user : {&users->a, &users->c}) {
-                const auto [number, text] = as(*user, [&] { ws().OpenDatabase(path).Close(); });
-                EXPECT_EQ(number, kCannotOpenFile) << text.toStdString();
-                EXPECT_TRUE(text.contains(lockFile + " ist eine Datei (Eigentümer „zarfin_b“")) << text.toStdString();
-                EXPECT_TRUE(text.contains("Ihr Eigentümer darf die Datenbank nicht ändern")) << text.toStdString();
-            }
-            EXPECT_EQ(as(users->c, [&] { const FileClaim claim(path); }).first, kCannotOpenFile);
-            EXPECT_EQ(stateOf(lockFile).owner, users->b.uid) << "b's file stays for whoever looks after the folder";
-            QFile::remove(lockFile);
-            continue;
-        }
-        EXPECT_EQ(as(users->a, [&] { ws().OpenDatabase(path).Close(); }).first, 0);
-        bool logged = false;
-        for (const errorlog::Entry& e : errorlog::entries()) logged = logged || e.text.contains(lockFile + " ist eine Datei");
-        EXPECT_TRUE(logged) << "the log tells b's file was removed";
-        Helper a(path, users->a, 022), c(path, users->c, 022);
-        ASSERT_EQ(a.ask("open shared"), "ok");
-        EXPECT_EQ(stateOf(lockFile).owner, users->a.uid) << "a's lock file in the place of b's";
-        ASSERT_EQ(c.ask("open shared"), "ok");
-        ASSERT_EQ(a.ask("edit 2"), "ok");
-        EXPECT_EQ(c.ask("edit 2"), "error 3260") << "c's edit of the record a edits";
-        EXPECT_EQ(c.ask("claim"), "error 3356");
-        ASSERT_EQ(a.ask("update Von A"), "ok");
-    }
-}
-
-// A member of the group puts a file of his in place of a's lock file while a edits a
-// record (a plain folder lets him): a's session notices, saves nothing through a lock
-// nobody sees any more and tells why; c, who opens after, works in a fresh lock file.
-TEST_F(SeveralUsersTest, ASessionWhoseLockFileIsSwappedLocksAndSavesNoRecord) {
-    teamReadsCWrites(02770);
-    const QString lockFile = folder->datei("FIRMA.ldb"), fresh = folder->datei("frisch");
-    Helper a(path, users->a, 022);
-    ASSERT_EQ(a.ask("open shared"), "ok");
-    ASSERT_EQ(a.ask("edit 2"), "ok");
-    ASSERT_TRUE(zarfin::test::SchreibenAls(users->b, fresh, ""));
-    {
-        zarfin::test::AlsBenutzer b(users->b, 022);
-        ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(lockFile).constData()), 0);
-    }
-    EXPECT_EQ(a.ask("update Von A"), "error 3051");
-    EXPECT_EQ(a.ask("edit 2"), "error 3051");
-    Helper c(path, users->c, 022);
-    ASSERT_EQ(c.ask("open shared"), "ok");
-    EXPECT_EQ(stateOf(lockFile).owner, users->c.uid);
-    ASSERT_EQ(c.ask("edit 2"), "ok");
-    ASSERT_EQ(c.ask("update Von C"), "ok");
-    ASSERT_EQ(c.ask("close"), "ok");
-    ASSERT_EQ(a.ask("close"), "ok");
-    Database db = ws().OpenDatabase(path);
-    EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kunden").value(0).toString(), "Von C");
-    db.Close();
-}
-
-// A 3356 whose cause is a lock in the lock file names the file and its owner.
-TEST_F(SeveralUsersTest, AnExclusiveOpeningRefusedNamesTheLockFileAndItsOwner) {
-    teamReadsCWrites(03770);
-    Helper c(path, users->c, 022);
-    ASSERT_EQ(c.ask("open shared"), "ok");
-    const auto [number, text] = as(users->a, [&] { ws().OpenDatabase(path, true).Close(); });
-    EXPECT_EQ(number, kExclusive);
-    EXPECT_TRUE(text.contains(folder->datei("FIRMA.ldb") + " (Eigentümer „zarfin_c“)")) << text.toStdString();
-}
-
-// c links the company file into a folder of his and opens it through the link: the lock
-// file would lie beside the link, apart from a's. Neither c's opening nor a's, nor a's
-// claim, goes ahead while the file has two names; once the link is gone, a works.
-TEST_F(SeveralUsersTest, ACompanyFileWithASecondNameIsNotOpened) {
+// Whatever way c takes to the company file (its name, his link beside it or in a
+// folder of his, a second name of the file), he and a meet in the file itself: the
+// record one edits is refused to the other, no update is lost, and neither a claim
+// nor an exclusive opening goes ahead while the other works.
+TEST_F(SeveralUsersTest, EveryWayToTheCompanyFileMeetsInTheFileItself) {
     teamReadsCWrites(03770);
     QTemporaryDir own(QDir::temp().filePath(QStringLiteral("zarfin-eigen-XXXXXX")));
     Zuweisen(own.path(), users->c.uid, users->c.gruppe, 0700);
-    const QString link = own.filePath("Firma.MDB");
+    const struct {
+        const char* name;
+        QString way;
+        std::function<void()> make;
+    } ways[] = {
+        {"its name", path, [] {}},
+        {"his link beside it", folder->datei("Verweis.MDB"),
+         [&] { zarfin::test::Verknüpfen(users->c, folder->datei("Verweis.MDB"), path); }},
+        {"his link in a folder of his", own.filePath("Firma.MDB"),
+         [&] { zarfin::test::Verknüpfen(users->c, own.filePath("Firma.MDB"), path); }},
+        {"a second name", own.filePath("Zweitname.MDB"),
+         [&] { ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(own.filePath("Zweitname.MDB")).constData()), 0); }},
+    };
+    int round = 0;
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        w.make();
+        const QString text = QStringLiteral("Runde %1").arg(++round);
+        {
+            Helper a(path, users->a, 022), c(w.way, users->c, 022);
+            ASSERT_EQ(a.ask("open shared"), "ok");
+            ASSERT_EQ(c.ask("open shared"), "ok");
+            ASSERT_EQ(a.ask("edit 2"), "ok");
+            EXPECT_EQ(c.ask("edit 2"), "error 3260") << "c's edit of the record a edits";
+            EXPECT_EQ(c.ask("claim"), "error 3356");
+            Helper cAlone(w.way, users->c, 022);
+            EXPECT_EQ(cAlone.ask("open exclusive"), "error 3356");
+            ASSERT_EQ(a.ask("update A " + text), "ok");
+            ASSERT_EQ(c.ask("edit 2"), "ok");
+            ASSERT_EQ(c.ask("update C " + text), "ok");
+            ASSERT_EQ(a.ask("close"), "ok");
+            // Only c works, through his way: a's claim and exclusive opening wait for him.
+            EXPECT_EQ(as(users->a, [&] { const FileClaim claim(path); }).first, kExclusive);
+            EXPECT_EQ(as(users->a, [&] { ws().OpenDatabase(path, true).Close(); }).first, kExclusive);
+            ASSERT_EQ(c.ask("close"), "ok");
+        }
+        EXPECT_EQ(as(users->a, [&] { const FileClaim claim(path); }).first, 0) << "nobody works";
+        Database db = ws().OpenDatabase(path);
+        EXPECT_EQ(db.OpenRecordset("SELECT Name FROM Kunden").value(0).toString(), "C " + text);
+        db.Close();
+    }
+}
+
+// Whatever b, who may only read the company file, does to the lock file's name, in
+// a plain or a sticky folder of the team: nothing is granted that another's work
+// forbids, and nobody is kept out.
+TEST_F(SeveralUsersTest, NothingAReaderDoesToTheLockFileGrantsOrRefusesAnything) {
+    const QString lockFile = folder->datei("FIRMA.ldb"), fresh = folder->datei("frisch");
+    const auto asB = [&](const std::function<void()>& step) {
+        zarfin::test::AlsBenutzer b(users->b, 022);
+        step();
+    };
+    std::optional<zarfin::test::Bytesperre> held;
+    const struct {
+        const char* name;
+        bool beforeAnyoneWorks;
+        std::function<void()> act;
+    } acts[] = {
+        {"removes it", false, [&] { asB([&] { ::unlink(QFile::encodeName(lockFile).constData()); }); }},
+        {"renames his file over it", false,
+         [&] {
+             ASSERT_TRUE(zarfin::test::SchreibenAls(users->b, fresh, ""));
+             asB([&] { ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(lockFile).constData()); });
+         }},
+        {"plants an empty one before anyone works", true,
+         [&] { ASSERT_TRUE(zarfin::test::SchreibenAls(users->b, lockFile, "")); }},
+        {"holds a lock on it", false, [&] { held.emplace(users->b, lockFile, F_RDLCK, kGate, false); }},
+    };
+    int row = 0;
+    for (const mode_t folderMode : {mode_t(02770), mode_t(03770)})
+        for (const auto& act : acts) {
+            SCOPED_TRACE(QStringLiteral("%1, folder %2").arg(act.name).arg(folderMode, 0, 8).toStdString());
+            teamReadsCWrites(folderMode);
+            if (act.beforeAnyoneWorks) act.act();
+            {
+                Helper a(path, users->a, 022), c(path, users->c, 022);
+                ASSERT_EQ(a.ask("open shared"), "ok");
+                ASSERT_EQ(a.ask("edit 2"), "ok");
+                if (!act.beforeAnyoneWorks) act.act();
+                ASSERT_EQ(c.ask("open shared"), "ok") << "c kept out";
+                EXPECT_EQ(c.ask("edit 2"), "error 3260") << "c's edit of the record a edits";
+                EXPECT_EQ(c.ask("claim"), "error 3356");
+                Helper cAlone(path, users->c, 022);
+                EXPECT_EQ(cAlone.ask("open exclusive"), "error 3356");
+                ASSERT_EQ(a.ask("update Von A"), "ok");
+                EXPECT_EQ(a.ask(QStringLiteral("sql INSERT INTO Kunden (KdNr, Name) VALUES ('r%1', 'Neu')").arg(++row)), "ok");
+                ASSERT_EQ(c.ask("edit 2"), "ok");
+                ASSERT_EQ(c.ask("update Von C"), "ok");
+            }
+            EXPECT_EQ(as(users->a, [&] { const FileClaim claim(path); }).first, 0) << "a's claim with nobody at work";
+            EXPECT_EQ(as(users->c, [&] { ws().OpenDatabase(path, true).Close(); }).first, 0) << "c's exclusive opening";
+            held.reset();
+            QFile::remove(lockFile);
+            QFile::remove(fresh);
+        }
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden"), 1 + row);
+}
+
+// A transaction of a's goes on while c tries a compaction and b removes the lock
+// file: the compaction is refused, and a's commit lands in the company file.
+TEST_F(SeveralUsersTest, ACommitAcrossACompactionAttemptAndARemovedLockFileIsInTheCompanyFile) {
+    teamReadsCWrites(02770);
+    Helper a(path, users->a, 022);
+    ASSERT_EQ(a.ask("open shared"), "ok");
+    ASSERT_EQ(a.ask("begin"), "ok");
+    ASSERT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('T', 'In der Transaktion')"), "ok");
+    const auto compact = [&] {
+        const FileClaim claim(path);
+        DBEngine::CompactDatabase(path, folder->datei("KOMPAKT.MDB"));
+    };
+    EXPECT_EQ(as(users->c, compact).first, kExclusive);
+    {
+        zarfin::test::AlsBenutzer b(users->b, 022);
+        ASSERT_EQ(::unlink(QFile::encodeName(folder->datei("FIRMA.ldb")).constData()), 0);
+    }
+    EXPECT_EQ(as(users->c, compact).first, kExclusive) << "after the lock file went";
+    EXPECT_FALSE(QFileInfo::exists(folder->datei("KOMPAKT.MDB")));
+    ASSERT_EQ(a.ask("commit"), "ok");
+    ASSERT_EQ(a.ask("close"), "ok");
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden WHERE KdNr = 'T'"), 1);
+}
+
+// b takes the company file's name away from the file a writes, or puts a file of his
+// under it: a's commit, in a transaction or alone, is refused and says so, and no
+// file holds it.
+TEST_F(SeveralUsersTest, ACommitIntoAFileWhoseNameLeadsElsewhereIsRefusedAndTold) {
+    const QString kept = folder->datei("FIRMA.BAK");
+    const struct {
+        const char* name;
+        const char* told;
+        std::function<void()> act;
+    } acts[] = {
+        {"renamed away", "Unter ihrem Namen steht keine Datei mehr", [] {}},
+        {"his file in its place", "An ihrer Stelle steht eine Datei (Eigentümer „zarfin_b“",
+         [&] { ASSERT_TRUE(zarfin::test::SchreibenAls(users->b, path, "")); }},
+    };
+    for (const auto& act : acts) {
+        SCOPED_TRACE(act.name);
+        teamReadsCWrites(02770);
+        Helper a(path, users->a, 022);
+        ASSERT_EQ(a.ask("open shared"), "ok");
+        ASSERT_EQ(a.ask("begin"), "ok");
+        ASSERT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('T', 'In der Transaktion')"), "ok");
+        {
+            zarfin::test::AlsBenutzer b(users->b, 022);
+            ASSERT_EQ(::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()), 0);
+        }
+        act.act();
+        EXPECT_EQ(a.ask("commit"), "error 3051");
+        const QString said = a.ask("said");
+        EXPECT_TRUE(said.contains(path + " ist nicht mehr die Datei, in der diese Sitzung arbeitet")) << said.toStdString();
+        EXPECT_TRUE(said.contains(act.told)) << said.toStdString();
+        EXPECT_EQ(a.ask("sql INSERT INTO Kunden (KdNr, Name) VALUES ('U', 'Allein')"), "error 3051") << a.ask("said").toStdString();
+        ASSERT_EQ(a.ask("close"), "ok");
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::rename(kept, path));
+        EXPECT_EQ(count("SELECT Count(*) FROM Kunden WHERE KdNr IN ('T', 'U')"), 0);
+    }
+}
+
+// A refused exclusive opening, claim or record lock names who works: the sessions
+// in the list with their users, the readers' sessions by their number, and a lock
+// that no session of Zarfin takes by what the kernel tells of it.
+TEST_F(SeveralUsersTest, ARefusalNamesWhoWorks) {
+    teamReadsCWrites(03770);
+    Helper c(path, users->c, 022), b(path, users->b, 022);
+    ASSERT_EQ(c.ask("open shared"), "ok");
+    auto [number, text] = as(users->a, [&] { ws().OpenDatabase(path, true).Close(); });
+    EXPECT_EQ(number, kExclusive);
+    EXPECT_TRUE(text.contains("Die Datenbank haben geöffnet: Benutzer „zarfin_c“ (Prozess " + QString::number(c.pid())))
+        << text.toStdString();
+    ASSERT_EQ(b.ask("open shared"), "ok");
+    std::tie(number, text) = as(users->a, [&] { const FileClaim claim(path); });
+    EXPECT_EQ(number, kExclusive);
+    EXPECT_TRUE(text.contains("Benutzer „zarfin_c“")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Dazu 1 Sitzung(en) ohne Eintrag in der Sperrdatei")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(Gruppe „zarfin_team“)")) << text.toStdString();
+
     Helper a(path, users->a, 022);
     ASSERT_EQ(a.ask("open shared"), "ok");
     ASSERT_EQ(a.ask("edit 2"), "ok");
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
-    Helper c(link, users->c, 022);
-    EXPECT_EQ(c.ask("open shared"), "error 3051");
-    EXPECT_EQ(c.ask("claim"), "error 3051");
-    const auto [number, text] = as(users->a, [&] { ws().OpenDatabase(path).Close(); });
-    EXPECT_EQ(number, kCannotOpenFile);
-    EXPECT_TRUE(text.contains(path + "\nhat 2 Namen")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Die anderen Namen liegen in anderen Ordnern.")) << text.toStdString();
-    ASSERT_EQ(a.ask("update Von A"), "ok") << "the session opened before the link goes on";
-    ASSERT_EQ(a.ask("close"), "ok");
-    EXPECT_EQ(as(users->a, [&] { const FileClaim claim(path); }).first, kCannotOpenFile);
-    ASSERT_TRUE(QFile::remove(link));
-    Helper again(path, users->a, 022);
-    EXPECT_EQ(again.ask("open shared"), "ok");
-    EXPECT_EQ(again.ask("count Kunden"), "1");
+    EXPECT_EQ(c.ask("edit 2"), "error 3260");
+    text = c.ask("said");
+    EXPECT_TRUE(text.contains("Benutzer „zarfin_a“ (Prozess " + QString::number(a.pid()))) << text.toStdString();
+    ASSERT_EQ(a.ask("update Von A"), "ok");
+    // b's own read lock on the byte that stands for every record: told, never silent.
+    constexpr off_t kCover = (off_t(1) << 52) + 1;
+    for (const bool ofProcess : {false, true}) {
+        SCOPED_TRACE(ofProcess ? "a lock of b's process" : "a lock of b's open file");
+        const zarfin::test::Bytesperre held(users->b, path, F_RDLCK, kCover, false, ofProcess);
+        EXPECT_EQ(c.ask("edit 2"), "error 3260");
+        text = c.ask("said");
+        EXPECT_TRUE(text.contains(ofProcess ? "des Benutzers „zarfin_b“" : "Lesesperre, die Zarfin nie setzt"))
+            << text.toStdString();
+    }
+    EXPECT_EQ(c.ask("edit 2"), "ok") << "once b's lock is gone";
+}
+
+// b, who may only read the company file, holds a read lock on the engine's byte that
+// a writer takes first: a's save waits, and the wait and the refusal it ends in name
+// b's process where the kernel tells it, and say what it is where it does not.
+TEST_F(SeveralUsersTest, AReadersLockOnTheEnginesBytesStopsNoSaveUntold) {
+    teamReadsCWrites(02770);
+    constexpr off_t kReserved = 1073741825;
+    for (const bool ofProcess : {true, false}) {
+        SCOPED_TRACE(ofProcess ? "a lock of b's process" : "a lock of b's open file");
+        const zarfin::test::Bytesperre held(users->b, path, F_RDLCK, kReserved, false, ofProcess);
+        QStringList told;
+        const WaitNotice notice([&](const QString& text) { told << text; });
+        const auto [number, text] = as(users->a, [&] {
+            Database db = ws().OpenDatabase(path);
+            ws().BeginTrans(true);
+            db.Execute("UPDATE Kunden SET Name = 'A'");
+            ws().CommitTrans();
+        });
+        EXPECT_EQ(number, kLocked) << text.toStdString();
+        const QString holder = ofProcess ? QStringLiteral("vom Benutzer „zarfin_b“ gelesen (Prozess ")
+                                         : QStringLiteral("eine Lesesperre eines Programms, dessen Prozess das System nicht nennt");
+        EXPECT_TRUE(text.contains(holder)) << text.toStdString();
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.first().contains(holder)) << told.first().toStdString();
+    }
+    EXPECT_EQ(count("SELECT Count(*) FROM Kunden WHERE Name = 'A'"), 0);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ public:
     Fremdsitzung& operator=(const Fremdsitzung&) = delete;
 
     bool hältOffen() const { return offen_; }
+    // The other process's id, as the messages about its session name it.
+    qint64 prozess() const { return prozess_.processId(); }
 
 private:
     QProcess prozess_;
