@@ -755,7 +755,7 @@ def gehaltene_taste_in_der_zahlung(ordner):
     taste_halten("5", 1.0)
     gui.press("Tab")
     box = hinweisbox()
-    prüfen("außerhalb des zugelassenen Bereichs" in box["text"] and "Maximalwert: 920000000000000" in box["text"],
+    prüfen("außerhalb des zugelassenen Bereichs" in box["text"] and "Maximalwert: 920.000.000.000.000" in box["text"],
            "die gehaltene 5 meldet: %r" % box)
     gui.dismiss()
     gui.settle()
