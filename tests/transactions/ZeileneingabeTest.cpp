@@ -325,7 +325,7 @@ TEST_F(Zeileneingabe, GetippterRabattGiltNurFürDieseZeile) {
     z.Rabatt = 5;
     ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
     EXPECT_EQ(z.EinzelPreisNetto, betrag("9.5"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 5);
+    EXPECT_EQ(z.Rabatt, 5.0);
     z.Rabatt.reset();
     ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
     EXPECT_EQ(z.EinzelPreisNetto, betrag("10"));
@@ -349,7 +349,7 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     kundeInKraft("K10");
     z = artikelzeile("A2", 1);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("9"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+    EXPECT_EQ(z.Rabatt, 10.0);
 
     kundeInKraft("K0");
     menge(2);
@@ -366,14 +366,14 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     EXPECT_EQ(z.GesamtPreisNetto, betrag("19"));
     menge(3);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("28.5"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 5);
+    EXPECT_EQ(z.Rabatt, 5.0);
     kundeInKraft("K0");
     menge(4);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("38"));
     kundeInKraft("K10");
     zelle("ArtikelNr");
     EXPECT_EQ(z.GesamtPreisNetto, betrag("36"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+    EXPECT_EQ(z.Rabatt, 10.0);
 
     // A typed empty cell keeps the line without discount at the next quantity.
     z.Rabatt.reset();
