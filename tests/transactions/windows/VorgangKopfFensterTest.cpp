@@ -591,8 +591,12 @@ TEST_F(Getippt, EineZahlDieDieZeileNichtFasstWirdMitIhremBereichAbgelehnt) {
         // The column by its heading, then its range.
         const qsizetype grenzen = meldung.indexOf("\rMinimalwert: ") + 1;
         EXPECT_TRUE(meldung.startsWith("Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: ")) << meldung.toStdString();
-        if (QString(f.feld) != "EinzelPreisNetto") EXPECT_TRUE(meldung.contains(QString("Feld: %1\r").arg(f.feld)));
-        if (!f.bereich.isEmpty()) EXPECT_EQ(meldung.mid(grenzen), f.bereich + "\rBitte korrigieren Sie die Eingabe!");
+        if (QString(f.feld) != "EinzelPreisNetto") {
+            EXPECT_TRUE(meldung.contains(QString("Feld: %1\r").arg(f.feld)));
+        }
+        if (!f.bereich.isEmpty()) {
+            EXPECT_EQ(meldung.mid(grenzen), f.bereich + "\rBitte korrigieren Sie die Eingabe!");
+        }
         // German notation: thousands separators, never an exponent.
         static const QRegularExpression grenze("^Minimalwert: -\\d{1,3}(\\.\\d{3})*(,\\d+)?\\rMaximalwert: "
                                                "\\d{1,3}(\\.\\d{3})*(,\\d+)?\\r");
