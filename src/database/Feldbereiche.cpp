@@ -1,8 +1,8 @@
 #include "database/Feldbereiche.h"
 
+#include "platform/input/Bereichsmeldungen.h"
 #include "platform/jet/StoredValue.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <cmath>
 
@@ -21,11 +21,17 @@ constexpr Bereichseintrag kBereiche[] = {
     {"VorgabeFaelligTage", 0, Eingabegrenze},
     {"SktoTage1", 0, Eingabegrenze},
     {"SktoTage2", 0, Eingabegrenze},
-    {"SktoProzent1", 0, Eingabegrenze},
-    {"SktoProzent2", 0, Eingabegrenze},
+    {"SktoProzent1", 0, 100},
+    {"SktoProzent2", 0, 100},
     {"Mahnstufe", 0, Eingabegrenze},
-    // A line's discount in percent: beyond 100 % the line would turn into a credit.
+    // A discount in percent, a line's and each that reaches a line (the customer's,
+    // a supplier's, the copy on the article): beyond 100 % the line would turn into a credit.
     {"Rabatt", -100, 100},
+    {"ArtikelRabatt", -100, 100},
+    {"LieferantenRabatt", -100, 100},
+    {"RabattIntern", -100, 100},
+    // A price unit divides the quantity: at 0 or below a sale would turn into a credit.
+    {"PreisproMenge", KleinstePreiseinheit, Eingabegrenze},
     // Options the windows store: days backups are kept (0 keeps all), the days a
     // dunning letter gives to pay, the JPEG quality of PDF files in percent.
     {"SicherheitskopieTage", 0, 999},
@@ -48,9 +54,7 @@ bool UStSchlüsselGültig(double schlüssel) {
 }
 
 QString Feldbereich::text() const {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return QStringLiteral("von %1 bis %2").arg(l.toString(min, 'g', 15), l.toString(max, 'g', 15));
+    return QStringLiteral("von %1 bis %2").arg(input::Bereichsgrenze(min), input::Bereichsgrenze(max));
 }
 
 Feldbereich FeldbereichVon(const QString& feld, int jetTyp) {

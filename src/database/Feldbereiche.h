@@ -19,13 +19,16 @@ bool UStSchlüsselGültig(double schlüssel);
 // The widest number a number input takes.
 inline constexpr double Eingabegrenze = input::kWidestNumber;
 
+// The smallest price unit: the quantity a price is for is a positive number.
+inline constexpr double KleinstePreiseinheit = 0.001;
+
 struct Feldbereich {
     double min = -Eingabegrenze;
     double max = Eingabegrenze;
     bool enthält(double wert) const { return wert >= min && wert <= max; }
     // As a grid column takes it.
     jet::NumberRange zahlen() const { return {min, max}; }
-    // "von 0 bis 4", the limits in the user's locale without thousands separators.
+    // "von 0 bis 4", the limits as the range messages print them.
     QString text() const;
 };
 

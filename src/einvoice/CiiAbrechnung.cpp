@@ -13,6 +13,8 @@
 #include "transactions/Zahlungsziel.h"
 
 #include <QDate>
+#include <algorithm>
+#include <vector>
 
 namespace zarfin {
 
@@ -104,28 +106,63 @@ QByteArray zahlungsmittel(const CiiKontext& K, const QString& code, const QStrin
     return x + "</ram:SpecifiedTradeSettlementPaymentMeans>";
 }
 
-// One entry per category and rate of the keys in use, in the order of their first key.
-QByteArray aufschlüsselung(const CiiKontext& K) {
-    QByteArray x;
+// One entry of the VAT breakdown: the keys of one category and rate.
+struct Steuergruppe {
+    QString Kategorie;
+    Currency Satz, Basis, Steuer;
+    Currency Ausgleich; // what the basis carries beyond the keys' stored net
+};
+
+// One entry per category and rate of the keys in use, in the order of their
+// first key, with the stored VAT. Gross prices store the VAT the gross holds,
+// which the stored net times the rate may miss by a cent (400,00 at 19 %:
+// 336,13 and 63,87, where 336,13 × 19 % is 63,86), and the rules want the
+// breakdown's VAT to be its basis times its rate: such an entry's basis is
+// moved to one that gives its VAT, by a charge or allowance of its own, and an
+// entry "Z" at 0 % takes the move back. Net, VAT and gross stand as the page
+// prints them.
+struct Steueraufteilung {
+    std::vector<Steuergruppe> gruppen;
+    Currency ausgleich; // the moves of all entries
+};
+
+Steueraufteilung steueraufteilung(const CiiKontext& K) {
+    Steueraufteilung a;
     std::array<bool, 5> erledigt{};
     for (std::size_t k = 0; k < 5; ++k) {
         const CiiSchlüssel& s = K.Schlüssel[k];
         if (erledigt[k] || !CiiSchlüsselVerwendet(K, k)) continue;
-        Currency basis, steuer;
+        Steuergruppe g{s.Kategorie, s.Satz, {}, {}, {}};
         for (std::size_t j = k; j < 5; ++j) {
             const CiiSchlüssel& t = K.Schlüssel[j];
             if (erledigt[j] || !CiiSchlüsselVerwendet(K, j) || t.Kategorie != s.Kategorie || t.Satz != s.Satz) continue;
             erledigt[j] = true;
-            basis += t.Netto;
-            steuer += t.USt;
+            g.Basis += t.Netto;
+            g.Steuer += t.USt;
         }
-        x += "<ram:ApplicableTradeTax><ram:CalculatedAmount>" + CiiBetrag(steuer) +
+        g.Ausgleich = CiiBasisFürSteuer(g.Basis, g.Steuer, g.Satz) - g.Basis.roundHalfUp(2);
+        g.Basis += g.Ausgleich;
+        a.ausgleich += g.Ausgleich;
+        a.gruppen.push_back(g);
+    }
+    if (a.ausgleich == Currency()) return a;
+    const auto null = std::find_if(a.gruppen.begin(), a.gruppen.end(),
+                                   [](const Steuergruppe& g) { return g.Kategorie == u"Z" && g.Satz == Currency(); });
+    if (null != a.gruppen.end()) null->Basis -= a.ausgleich;
+    else a.gruppen.push_back({QStringLiteral("Z"), Currency(), -a.ausgleich, Currency(), Currency()});
+    return a;
+}
+
+QByteArray aufschlüsselung(const Steueraufteilung& a) {
+    QByteArray x;
+    for (const Steuergruppe& g : a.gruppen) {
+        x += "<ram:ApplicableTradeTax><ram:CalculatedAmount>" + CiiBetrag(g.Steuer) +
              "</ram:CalculatedAmount><ram:TypeCode>VAT</ram:TypeCode>";
-        if (const QString grund = UStKategorieBefreiungsgrund(s.Kategorie); !grund.isEmpty())
+        if (const QString grund = UStKategorieBefreiungsgrund(g.Kategorie); !grund.isEmpty())
             x += ZUGFeRDVariableElement(grund, "<ram:ExemptionReason>", "</ram:ExemptionReason>");
-        x += "<ram:BasisAmount>" + CiiBetrag(basis) + "</ram:BasisAmount>";
-        x += ZUGFeRDTextElement(s.Kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>");
-        x += "<ram:RateApplicablePercent>" + CiiBetrag(s.Satz) + "</ram:RateApplicablePercent></ram:ApplicableTradeTax>";
+        x += "<ram:BasisAmount>" + CiiBetrag(g.Basis) + "</ram:BasisAmount>";
+        x += ZUGFeRDTextElement(g.Kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>");
+        x += "<ram:RateApplicablePercent>" + CiiBetrag(g.Satz) + "</ram:RateApplicablePercent></ram:ApplicableTradeTax>";
     }
     return x;
 }
@@ -134,7 +171,7 @@ struct Zuschläge {
     QByteArray xml;
     Currency zuschlag, abschlag;
 
-    void hinzu(Currency betrag, const QString& grund, const CiiSchlüssel& s) {
+    void hinzu(Currency betrag, const QString& grund, const QString& kategorie, Currency satz) {
         if (betrag == Currency()) return;
         const bool istZuschlag = betrag > Currency();
         (istZuschlag ? zuschlag : abschlag) += betrag.abs();
@@ -142,15 +179,17 @@ struct Zuschläge {
                QByteArray(istZuschlag ? "true" : "false") + "</udt:Indicator></ram:ChargeIndicator><ram:ActualAmount>" +
                CiiBetrag(betrag.abs()) + "</ram:ActualAmount>" + ZUGFeRDTextElement(grund, "<ram:Reason>", "</ram:Reason>") +
                "<ram:CategoryTradeTax><ram:TypeCode>VAT</ram:TypeCode>" +
-               ZUGFeRDTextElement(s.Kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>") +
-               "<ram:RateApplicablePercent>" + CiiSatzText(s.Satz) +
+               ZUGFeRDTextElement(kategorie, "<ram:CategoryCode>", "</ram:CategoryCode>") +
+               "<ram:RateApplicablePercent>" + CiiSatzText(satz) +
                "</ram:RateApplicablePercent></ram:CategoryTradeTax></ram:SpecifiedTradeAllowanceCharge>";
     }
+    void hinzu(Currency betrag, const QString& grund, const CiiSchlüssel& s) { hinzu(betrag, grund, s.Kategorie, s.Satz); }
 };
 
 // Shipping has no line of its own, and a key's stored net may differ from its
-// lines (gross prices): both go in as document charges or allowances of the key.
-Zuschläge zuschläge(const CiiKontext& K) {
+// lines (gross prices): both go in as document charges or allowances of the key;
+// so do the moves of the VAT breakdown's bases.
+Zuschläge zuschläge(const CiiKontext& K, const Steueraufteilung& steuern) {
     Zuschläge z;
     const Feldwerte& v = K.Daten.Vorgang;
     const int versandSchlüssel = VersandSchlüssel(v.wert("VorgabeUSt"));
@@ -162,6 +201,9 @@ Zuschläge zuschläge(const CiiKontext& K) {
     const std::array<Currency, 5> rest = Rundungsdifferenzen(K.Summen, netto, versand, versandSchlüssel);
     for (std::size_t k = 0; k < 5; ++k)
         if (CiiSchlüsselVerwendet(K, k)) z.hinzu(rest[k], "Rundungsdifferenz", K.Schlüssel[k]);
+    const QString ausgleich = QStringLiteral("Rundungsausgleich Umsatzsteuer");
+    for (const Steuergruppe& g : steuern.gruppen) z.hinzu(g.Ausgleich, ausgleich, g.Kategorie, g.Satz);
+    z.hinzu(-steuern.ausgleich, ausgleich, QStringLiteral("Z"), Currency());
     return z;
 }
 
@@ -190,6 +232,27 @@ QByteArray zahlungsbedingungen(const CiiKontext& K, bool lastschrift, const QStr
 }
 
 } // namespace
+
+Currency CiiSteuer(Currency Basis, Currency Satz) {
+    // basis × rate is the VAT in cents; exact, as both have two decimals.
+    const qint64 n = (Basis.roundHalfUp(2) * Satz.roundHalfUp(2)).units() + Currency::kScale / 2;
+    const qint64 cent = n >= 0 ? n / Currency::kScale : -((-n + Currency::kScale - 1) / Currency::kScale);
+    return Currency::fromUnits(cent * (Currency::kScale / 100));
+}
+
+Currency CiiBasisFürSteuer(Currency Netto, Currency Steuer, Currency Satz) {
+    const Currency cent = Currency::fromUnits(Currency::kScale / 100);
+    const Currency ust = Steuer.roundHalfUp(2);
+    const Currency start = Netto.roundHalfUp(2);
+    Currency basis = start;
+    // The VAT grows with the basis: a few cents' steps at most.
+    for (int schritt = 0; schritt < 1000; ++schritt) {
+        const Currency s = CiiSteuer(basis, Satz);
+        if (s == ust) return basis;
+        basis += s < ust ? cent : -cent;
+    }
+    return start;
+}
 
 bool CiiSchlüsselVerwendet(const CiiKontext& K, std::size_t k) {
     return K.Summen.Verwendet[k] || K.Schlüssel[k].Netto != Currency();
@@ -248,8 +311,9 @@ QByteArray CiiAbrechnung(const CiiKontext& K) {
         if (const QString iban2 = ZUGFeRDVariable("IBAN2"); !iban2.isEmpty() && anVerkäufer(code))
             x += zahlungsmittel(K, code, iban2, ZUGFeRDVariable("BIC2"));
     }
-    x += aufschlüsselung(K);
-    const Zuschläge z = zuschläge(K);
+    const Steueraufteilung steuern = steueraufteilung(K);
+    x += aufschlüsselung(steuern);
+    const Zuschläge z = zuschläge(K, steuern);
     x += z.xml;
     x += zahlungsbedingungen(K, lastschrift, zahlungstext);
 

@@ -31,6 +31,13 @@ struct CiiKontext {
 // A key the document uses: an item's, or one with a stored net.
 bool CiiSchlüsselVerwendet(const CiiKontext& K, std::size_t k);
 
+// The VAT of a breakdown entry as the official rules compute it: basis × rate
+// rounded to cents, a half upwards, from the two-decimal amounts written.
+jet::Currency CiiSteuer(jet::Currency Basis, jet::Currency Satz);
+// The basis nearest to `Netto` (in cents) of which `Satz` gives `Steuer`;
+// `Netto` itself where none does (a rate of 0 with a VAT stored).
+jet::Currency CiiBasisFürSteuer(jet::Currency Netto, jet::Currency Steuer, jet::Currency Satz);
+
 // A rate as the lines write it: "19", "5.5".
 QByteArray CiiSatzText(jet::Currency Satz);
 // An amount with two decimals.

@@ -2,7 +2,9 @@
 
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/ZahlenFormate.h"
+#include "database/Feldbereiche.h"
 #include "platform/grid/ColumnSet.h"
+#include "platform/jet/Constants.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <QRegularExpression>
@@ -234,6 +236,9 @@ DetailSpaltenErgebnis DetailSpaltenSetzen(int StammArt, int Slot, grid::ColumnSe
             if (kunde) kunde->visible = false;
         }
     }
+    // A cell whose field's meaning limits it (a discount in percent) tells that range where it is typed.
+    for (grid::Column& c : set.columns)
+        if (!c.range && FeldBegrenzt(c.dataField)) c.range = FeldbereichVon(c.dataField, jet::dbDouble).zahlen();
     set.extendRightColumn = true;
     set.recordSelectors = true;
     set.alternatingRows = !OhneZebramuster;

@@ -9,6 +9,7 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
+#include "transactions/Preisermittlung.h"
 #include "platform/jet/sql/Quoting.h"
 
 #include <cmath>
@@ -69,7 +70,7 @@ KundenFormwerte KundenFormwerteLesen(const std::optional<Feldwerte>& kunde) {
     if (!kunde) return {};
     return {jet::Currency::fromVariant(LeerZuNull(kunde->wert("VersandBisNetto"))),
             jet::Currency::fromVariant(LeerZuNull(kunde->wert("VersandKosten"))), int(zahl(*kunde, "Preisgruppe")),
-            float(zahl(*kunde, "ArtikelRabatt"))};
+            Rabattsatz(kunde->wert("ArtikelRabatt"))};
 }
 
 KundenVorgaben KundenVorgabenErmitteln(const Feldwerte& kunde, const QString& vorgangsart,

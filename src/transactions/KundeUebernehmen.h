@@ -37,7 +37,7 @@ struct KundenFormwerte {
     jet::Currency versandBisNetto;
     jet::Currency versandKosten;
     int preisgruppe = 0;
-    float artikelRabatt = 0;
+    double artikelRabatt = 0;
     bool operator==(const KundenFormwerte&) const = default;
 };
 KundenFormwerte KundenFormwerteLesen(const std::optional<Feldwerte>& kunde);

@@ -3,6 +3,7 @@
 #include "core/Feldwerte.h"
 #include "core/Preise.h"
 #include "core/TextHilfen.h"
+#include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Suchtabelle.h"
@@ -12,6 +13,9 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/sql/Quoting.h"
 #include "transactions/Betragsrundung.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zarfin {
 
@@ -98,15 +102,14 @@ void bemerkungEinfügen(Vorgangszeile& zeile, const QString& bemerkung) {
 }
 
 // A supplier discount above 0 for the article's supplier number and the account.
-std::optional<float> lieferantenRabatt(const QString& konto, const QString& lieferantenNr) {
+std::optional<double> lieferantenRabatt(const QString& konto, const QString& lieferantenNr) {
     if (lieferantenNr.isEmpty()) return std::nullopt;
     try {
         jet::Recordset& rabatte =
             Suchtabelle(QStringLiteral("LieferantenRabatte"), QStringLiteral("LieferantenNrArtikel"));
         rabatte.Seek(QStringLiteral("="), {konto, lieferantenNr});
         if (rabatte.NoMatch()) return std::nullopt;
-        const QVariant wert = rabatte.value(QStringLiteral("LieferantenRabatt"));
-        const float r = wert.isNull() ? 0.0f : wert.toFloat();
+        const double r = Rabattsatz(rabatte.value(QStringLiteral("LieferantenRabatt")));
         return r > 0 ? std::optional(r) : std::nullopt;
     } catch (const jet::JetError& fehler) {
         jet::logError(QStringLiteral("Lieferantenrabatt"), fehler);
@@ -115,6 +118,14 @@ std::optional<float> lieferantenRabatt(const QString& konto, const QString& lief
 }
 
 } // namespace
+
+double Rabattsatz(const QVariant& prozent) {
+    if (prozent.isNull()) return 0;
+    // A value stored before the range was kept where it is typed.
+    const Feldbereich bereich = FeldbereichVon(QStringLiteral("Rabatt"), jet::dbDouble);
+    const double r = prozent.toDouble();
+    return std::isfinite(r) ? std::clamp(r, bereich.min, bereich.max) : 0;
+}
 
 bool PreisgruppenPreisErmitteln(const QString& Nummer, std::int16_t Preisgruppe, jet::Currency& Preis) {
     if (Preisgruppe <= 0) return false;
@@ -163,6 +174,7 @@ void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bo
         }
     }
     const bool sonderpreis = preis != Currency();
+    bool ohnePreis = false; // every source gave 0: a full discount is a price, this is none
     if (!sonderpreis) {
         bool fehler = false;
         bool stücklistenpreisSteht = false;
@@ -187,26 +199,27 @@ void ArtikelpreisErmitteln(Vorgangszeile& zeile, const Preiskontext& kontext, bo
             ausEK = false;
         }
         zeile.ArtikelPreisNormalVK = preis;
-        float rabatt = 0;
+        ohnePreis = preis == Currency() && !gruppe;
+        double rabatt = 0;
         // The discount in force: the one typed, in the pass that applies it;
         // else the supplier's or the customer's of now, never the one the
         // line carries from an earlier pass or an earlier customer.
         if (!artikel->ohneKundenRabatt && preis != Currency()) {
             rabatt = kontext.KundenRabatt;
             if (!kontext.RabattManuell)
-                if (const std::optional<float> lieferant = lieferantenRabatt(kontext.KontoNr, artikel->lieferantenNrArtikel))
+                if (const std::optional<double> lieferant = lieferantenRabatt(kontext.KontoNr, artikel->lieferantenNrArtikel))
                     rabatt = *lieferant;
         }
         if (rabatt > 0) {
             zeile.Rabatt = rabatt;
-            preis -= Currency::fromDouble(preis.toDouble() * double(rabatt) / 100);
+            preis -= Currency::fromDouble(preis.toDouble() * rabatt / 100);
         } else if (artikel->ohneKundenRabatt || preis != Currency() || gruppe) {
             zeile.Rabatt.reset();
         }
     } else {
         zeile.Rabatt.reset();
     }
-    if (preis == Currency() && !gruppe) return;
+    if (ohnePreis) return;
     if (!ausEK) VorgangswährungUmrechnen(preis, kontext.Währung);
     (bruttoModus ? zeile.EinzelPreisBrutto : zeile.EinzelPreisNetto) = preis.roundHalfUp(preisdezimalstellen);
 }

@@ -29,12 +29,16 @@ struct Preiskontext {
     QString Vorgangsart = {}; // one of "RNALGB"; "B" is a purchase order
     QString KontoNr = {}; // the customer, or the supplier of a purchase order
     std::int16_t KundenPreisgruppe = 0;
-    float KundenRabatt = 0; // per cent
+    double KundenRabatt = 0; // per cent, within Rabattsatz's range
     // The discount of this pass was typed into the line's Rabatt cell; the
     // caller has put it into KundenRabatt.
     bool RabattManuell = false;
     Vorgangswährung Währung = {};
 };
+
+// A stored discount in percent as it reaches a line: held within the range a
+// discount is typed in (-100 to 100), 0 for none.
+double Rabattsatz(const QVariant& prozent);
 
 // The price of the article in price group `Preisgruppe`, when a row exists (its
 // price may be 0). False without a row, for a group of 0 or below, and when the

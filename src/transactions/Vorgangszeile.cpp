@@ -98,7 +98,7 @@ void feldAus(Vorgangszeile& z, Feld f, const QVariant& v) {
     case fEinzelPreisBrutto: z.EinzelPreisBrutto = alsGeld(v); break;
     case fGesamtPreisNetto: z.GesamtPreisNetto = alsGeld(v); break;
     case fGesamtPreisBrutto: z.GesamtPreisBrutto = alsGeld(v); break;
-    case fRabatt: z.Rabatt = alsSingle(v); break;
+    case fRabatt: z.Rabatt = alsDouble(v); break;
     case fUStSchlüssel: z.UStSchlüssel = alsInteger(v); break;
     case fEK: z.EK = alsGeld(v); break;
     case fEKMittel: z.EKMittel = alsGeld(v); break;

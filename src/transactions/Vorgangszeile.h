@@ -45,7 +45,7 @@ struct Vorgangszeile {
     std::optional<jet::Currency> EinzelPreisBrutto;
     std::optional<jet::Currency> GesamtPreisNetto;
     std::optional<jet::Currency> GesamtPreisBrutto;
-    std::optional<float> Rabatt; // per cent; empty when the article takes no discount
+    std::optional<double> Rabatt; // per cent; empty when the article takes no discount
     std::optional<std::int16_t> UStSchlüssel;
     std::optional<jet::Currency> EK; // per unit, in the transaction's currency
     std::optional<jet::Currency> EKMittel;

@@ -41,7 +41,7 @@ void betragspass(Vorgangszeile& z, Zeilenspalte spalte, const Zeilenumfeld& u) {
 Preiskontext preiskontextDerZeile(const Vorgangszeile& z, const Preiskontext& kunde) {
     if (!z.RabattGetippt) return kunde;
     Preiskontext kontext = kunde;
-    kontext.KundenRabatt = float(std::round(double(z.Rabatt.value_or(0)) * 100) / 100);
+    kontext.KundenRabatt = Rabattsatz(std::round(z.Rabatt.value_or(0) * 100) / 100);
     kontext.RabattManuell = true;
     return kontext;
 }
@@ -207,7 +207,7 @@ void KundenkonditionenLesen(Preiskontext& kontext) {
             jet::dbOpenSnapshot);
         if (rs.Eof()) return;
         kontext.KundenPreisgruppe = std::int16_t(rs.value(0).toInt());
-        kontext.KundenRabatt = rs.value(1).toFloat();
+        kontext.KundenRabatt = Rabattsatz(rs.value(1));
     } catch (const std::exception& fehler) {
         jet::logError(QStringLiteral("KundenkonditionenLesen"), fehler);
     }

@@ -135,7 +135,7 @@ TEST_F(Global, ValuesAreReadAsTheirFieldsTypeMeansThem) {
         {"Anzahlung", "1.234", Wertart::Klartext, "1234", genannt, "1234"},
         {"VorgabeFaelligTage", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
         {"FormulartexteLfdNr", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
-        {"SktoProzent1", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
+        {"GesamtGewicht", "1.000", Wertart::Klartext, "1000", genannt, "1000"},
         {"SktoProzent1", "2,5", Wertart::Klartext, "2.5", genannt, "2.5"},
         {"Währungkurs", "1.234", Wertart::Klartext, "1234", genannt, "1234"},
         {"Währungkurs", "1,234", Wertart::Klartext, "1.234", genannt, "1.234"},

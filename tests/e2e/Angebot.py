@@ -213,15 +213,16 @@ def f9_mit_2_x_5_in_der_menge(v, tabelle, ordner, gespeichert):
         gui.settle()
 
 
-def mit_tab_abgelehnt(tabelle, kopf, text, spalte):
+def mit_tab_abgelehnt(tabelle, kopf, text, spalte, gemeldet=None):
     """`text` typed into the first line's cell under `kopf` and Tab: the refusal
-    names the text and the column `spalte`; OK, and the cell is open again."""
+    names the text and the column `spalte` (or says `gemeldet`, a number's range);
+    OK, and the cell is open again."""
     gui.click(zelle(tabelle, 0, kopf))
     gui.type_text(text)
     gui.press("Tab")
     box = meldung()
-    prüfen("\u201e%s\u201c passt nicht in die Spalte \u201e%s\u201c" % (text, spalte) in box["text"],
-           "Tab aus %s mit %r meldet nichts: %r" % (spalte, text, box))
+    erwartet = gemeldet or "\u201e%s\u201c passt nicht in die Spalte \u201e%s\u201c" % (text, spalte)
+    prüfen(erwartet in box["text"], "Tab aus %s mit %r meldet nichts: %r" % (spalte, text, box))
     gui.dismiss()
     gui.settle()
 
@@ -287,7 +288,7 @@ def abgelehnte_zellen_beim_verlassen(v, tabelle, ordner):
 
 def ust_zelle_mit_7(v, tabelle, ordner):
     """The stored quote changed: "7" typed into the first line's "USt" cell (the
-    keys are 0 to 4) and Tab is told as the other cells tell it, and the cell
+    keys are 0 to 4) and Tab is told with the keys the cell takes, and the cell
     opens again rather than taking another key; "2" typed over it is taken.
     Nothing is stored; "Abbruch" keeps the quote."""
     schritt("\"7\" in der USt-Zelle einer Zeile wird gemeldet und nicht durch einen anderen Schlüssel ersetzt")
@@ -296,7 +297,7 @@ def ust_zelle_mit_7(v, tabelle, ordner):
     schlüssel = "SELECT group_concat(UStSchlüssel, ' ') FROM Vorgangszeilen WHERE " \
                 "VorgangNr IN (SELECT Nummer FROM Vorgang WHERE Vorgangsart = 'N')"
     vorher = wert(ordner, schlüssel)
-    mit_tab_abgelehnt(tabelle, "USt", "7", "USt")
+    mit_tab_abgelehnt(tabelle, "USt", "7", "USt", "Feld: USt\rMinimalwert: 0\rMaximalwert: 4")
     gui.type_text("2")
     gui.press("Tab")
     gui.settle()
@@ -755,7 +756,7 @@ def gehaltene_taste_in_der_zahlung(ordner):
     taste_halten("5", 1.0)
     gui.press("Tab")
     box = hinweisbox()
-    prüfen("außerhalb des zugelassenen Bereichs" in box["text"] and "Maximalwert: 920000000000000" in box["text"],
+    prüfen("außerhalb des zugelassenen Bereichs" in box["text"] and "Maximalwert: 920.000.000.000.000" in box["text"],
            "die gehaltene 5 meldet: %r" % box)
     gui.dismiss()
     gui.settle()

@@ -11,7 +11,9 @@ ends an edit with one Esc and does no more on a double click on "Abbruch";
 "Optionen" clicked twice while the program is held opens one dialog, and the
 settings refuse an unreadable number and one outside its range; Tab leaves an
 article's multi-line description without typing a tab into it; an article's VAT
-key and a customer's days refuse what their field does not hold or mean. An
+key, a customer's days and his "Artikel-Rabatt%" (150; -100 to 100) refuse what
+their field does not hold or mean; a new quote line for a customer whose discount
+was stored beyond it costs 0,00. An
 article sold per 100 m ("Preiseinheit" 100) typed into an invoice line with 250 m
 bills 31,25 net, in the grid and in the saved invoice; an Excel workbook and a
 PowerPoint presentation named in an article's Vario field go to the desktop; with
@@ -460,10 +462,11 @@ def zahl_außerhalb_ihres_felds(w, eingabename, getippt, gemeldet, richtig):
 def zahlen_im_bereich_ihres_felds(ordner):
     """Numbers beyond what their field holds or means are told with the input and
     its range as they are left, and nothing is stored: "9" as an article's VAT key
-    (five rates, keys 0 to 4), "99999" as the customer's "Ziel in Tagen" and "-3"
-    as "Skonto Tg 1"; "Abbruch" keeps the records as they were."""
-    schritt("\"9\" im USt-Schlüssel, \"99999\" im Ziel in Tagen und \"-3\" in Skonto Tg 1 werden mit Feld und "
-            "Bereich gemeldet")
+    (five rates, keys 0 to 4), "99999" as the customer's "Ziel in Tagen", "150" as
+    his "Artikel-Rabatt%" (-100 to 100) and "-3" as "Skonto Tg 1"; "Abbruch" keeps
+    the records as they were."""
+    schritt("\"9\" im USt-Schlüssel, \"99999\" im Ziel in Tagen, \"150\" im Artikel-Rabatt% und \"-3\" in "
+            "Skonto Tg 1 werden mit Feld und Bereich gemeldet")
     gui.click(gui.find("push button", "Artikel"))
     w = fenster("Artikel bearbeiten")
     gui.click(knopf(w, "Ändern"))
@@ -480,16 +483,19 @@ def zahlen_im_bereich_ihres_felds(ordner):
     w = kunde_öffnen()
     gui.click(knopf(w, "Ändern"))
     knopf(w, "Speichern<F9>")
-    tage = "SELECT ifnull(VorgabeFaelligTage, '') || ':' || ifnull(SktoTage1, '') FROM Kunden WHERE OPKontoNr = '1'"
+    tage = "SELECT ifnull(VorgabeFaelligTage, '') || ':' || ifnull(SktoTage1, '') || ':' || ifnull(ArtikelRabatt, '') " \
+           "FROM Kunden WHERE OPKontoNr = '1'"
     vorher = wert(ordner, tage)
-    zahl_außerhalb_ihres_felds(w, "Ziel in Tagen", "99999", "Feld: Ziel in Tagen\rMinimalwert: 0\rMaximalwert: 32767",
+    zahl_außerhalb_ihres_felds(w, "Ziel in Tagen", "99999", "Feld: Ziel in Tagen\rMinimalwert: 0\rMaximalwert: 32.767",
                                "30")
+    zahl_außerhalb_ihres_felds(w, "Artikel-Rabatt%", "150", "Feld: Artikel-Rabatt%\rMinimalwert: -100\rMaximalwert: 100",
+                               "10")
     gui.press("alt+2")
-    zahl_außerhalb_ihres_felds(w, "Skonto Tg 1", "-3", "Feld: Skonto Tg 1\rMinimalwert: 0\rMaximalwert: 32767", "8")
+    zahl_außerhalb_ihres_felds(w, "Skonto Tg 1", "-3", "Feld: Skonto Tg 1\rMinimalwert: 0\rMaximalwert: 32.767", "8")
     gui.click(knopf(w, "Abbruch"))
     knopf(w, "Ändern")
     keine_meldung()
-    prüfen(wert(ordner, tage) == vorher, "die Tage des Kunden: %r" % wert(ordner, tage))
+    prüfen(wert(ordner, tage) == vorher, "Tage und Rabatt des Kunden: %r" % wert(ordner, tage))
     gui.press("alt+1")
     gui.close_window(w)
 
@@ -570,7 +576,7 @@ def zahlen_im_bereich_der_optionen(ordner):
     w = gui.wait_for(lambda: next((c for c in gui.mdi_children() if "Mahn" in (c.get_name() or "")), None), WARTEN,
                      what="the dunning list")
     for getippt in ("99999", "-3"):
-        zahl_außerhalb_ihres_felds(w, "Zahlungsfrist", getippt, "Feld: Zahlungsfrist\rMinimalwert: 0\rMaximalwert: 32767",
+        zahl_außerhalb_ihres_felds(w, "Zahlungsfrist", getippt, "Feld: Zahlungsfrist\rMinimalwert: 0\rMaximalwert: 32.767",
                                    "14")
     gui.close_window(w)
     gui.click_menu("Stammdaten", "Kunden-Mahnungen")
@@ -580,6 +586,35 @@ def zahlen_im_bereich_der_optionen(ordner):
     prüfen(frist == "14 Tage", "die Zahlungsfrist zeigt nach dem Wiederöffnen %r statt \"14 Tage\"" % frist)
     gui.close_window(w)
     keine_meldung()
+
+
+def neue_zeile_mit_höchstens_100_prozent_rabatt(ordner):
+    """A customer whose discount was stored beyond its range (123456789, as an older
+    program took it) gets a new quote line discounted by 100 % at most: 0,00, never a
+    credit; F9 stores the line so."""
+    schritt("Eine neue Zeile eines Kunden mit gespeichertem Rabatt 123456789 trägt 100 % Rabatt und kostet 0,00")
+    with firma(ordner) as db:
+        db.execute("UPDATE Kunden SET ArtikelRabatt = 123456789 WHERE OPKontoNr = '1'")
+    gui.click(gui.find("push button", "Vorgang"))
+    v = fenster("Vorgänge bearbeiten", 30)
+    neuer_vorgang(v)
+    tabelle = gui.find("table", "Einzelpositionen", root=v)
+    zeile_tippen(tabelle, 0, "1", "2")
+    z = zeilen(tabelle)[0]
+    prüfen(z["Gesamt netto"] == "0,00", "die Zeile des Kunden mit Rabatt 123456789 kostet %r" % z["Gesamt netto"])
+    if "Rabatt" in z:
+        prüfen(z["Rabatt"] == "100,00%", "die Zeile zeigt den Rabatt %r" % z["Rabatt"])
+    gui.click(knopf(v, "Speichern<F9>"))
+    knopf(v, "Neu<F9>")
+    keine_meldung()
+    gespeichert = wert(ordner, "SELECT z.Rabatt || ':' || z.GesamtPreisNetto || ':' || v.GesamtBrutto FROM Vorgang v "
+                               "JOIN Vorgangszeilen z ON z.VorgangNr = v.Nummer WHERE v.Vorgangsart = 'N' "
+                               "AND v.KundenNr = '1' ORDER BY v.Nummer DESC")
+    prüfen(gespeichert == "100.0:0.0:0.0", "das gespeicherte Angebot (Rabatt:netto:brutto): %r" % gespeichert)
+    gui.close_window(v)
+    keine_meldung()
+    with firma(ordner) as db:
+        db.execute("UPDATE Kunden SET ArtikelRabatt = Null WHERE OPKontoNr = '1'")
 
 
 def preiseinheit_in_der_rechnungszeile(ordner):
@@ -728,6 +763,7 @@ def stammdaten(quelle, arbeit):
     zahlen_im_bereich_ihres_felds(a)
     zahlen_im_bereich_der_optionen(a)
     provision_mit_gehaltener_taste(a)
+    neue_zeile_mit_höchstens_100_prozent_rabatt(a)
     preiseinheit_in_der_rechnungszeile(a)
     office_dokumente_im_variofeld(arbeit, geöffnet)
     mahnung_in_zwei_währungen(a, arbeit)

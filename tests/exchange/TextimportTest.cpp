@@ -246,6 +246,36 @@ TEST_F(Textlauf, AVatKeyWithoutARateRefusesItsLine) {
     EXPECT_EQ(artikel("5", "Preis").toDouble(), 7);
 }
 
+// A price unit divides the quantity and a discount takes a share of the price: an
+// imported price unit of 0 or below, or a discount past 100 % either way, refuses
+// its line with the range the field takes, as where it is typed.
+TEST_F(Textlauf, APriceUnitOrADiscountPastItsRangeRefusesItsLine) {
+    const struct {
+        const char* feld;
+        const char* werte; // lines 1 to 4
+        const char* meldung;
+    } fälle[] = {
+        {"PreisproMenge", "1;Eins;1;-100\r\n2;Zwei;2;0\r\n3;Drei;3;0,5\r\n4;Vier;4;100\r\n",
+         "Satz 1: Feld Preiseinheit, Wert „-100“: liegt nicht im Bereich von 0,001 bis 920.000.000.000.000\r"
+         "Satz 2: Feld Preiseinheit, Wert „0“: liegt nicht im Bereich von 0,001 bis 920.000.000.000.000"},
+        {"RabattIntern", "1;Eins;1;150\r\n2;Zwei;2;-150\r\n3;Drei;3;-100\r\n4;Vier;4;12,3\r\n",
+         "Satz 1: Feld Rabatt intern, Wert „150“: liegt nicht im Bereich von -100 bis 100\r"
+         "Satz 2: Feld Rabatt intern, Wert „-150“: liegt nicht im Bereich von -100 bis 100"},
+    };
+    for (const auto& f : fälle) {
+        HauptDatenbank.Execute("DELETE FROM Artikel", jet::dbFailOnError);
+        auftrag.ZuweisungenNeu = {"Nummer = Nr", "Suchname = text", "Preis = VK", QString::fromUtf8(f.feld) + " = Lager"};
+        datei(f.werte);
+        const ImportErgebnis e = TextdateiImportieren(auftrag);
+        EXPECT_EQ(e.Neu, 2) << f.feld;
+        EXPECT_EQ(e.Ungültig, 2) << f.feld;
+        EXPECT_TRUE(e.Meldung.endsWith(QString::fromUtf8(f.meldung))) << e.Meldung.toStdString();
+        EXPECT_EQ(artikel("1", "Nummer"), "<fehlt>") << f.feld;
+        EXPECT_EQ(artikel("2", "Nummer"), "<fehlt>") << f.feld;
+    }
+    EXPECT_EQ(artikel("4", "RabattIntern").toDouble(), 12.3);
+}
+
 TEST_F(Textlauf, AnErrorRollsBackEveryRowAndAnUnreadableFileIsSaid) {
     auftrag.ZuweisungenNeu << "GibtEsNicht = Lager";
     datei("1;Eins;1;ja\r\n2;Zwei;2;\r\n");

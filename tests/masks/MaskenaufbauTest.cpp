@@ -1,6 +1,7 @@
 #include "MaskenUmgebung.h"
 
 #include "core/ZahlenFormate.h"
+#include "database/Feldbereiche.h"
 #include "masks/Maskenaufbau.h"
 #include "platform/input/NumberText.h"
 #include "platform/jet/Constants.h"
@@ -506,6 +507,13 @@ TEST_F(Maskenaufbau, ZahlenReichenNurSoWeitWieIhrFeld) {
     for (const char* feld : {"VorgabeFaelligTage", "SktoTage1", "SktoTage2"})
         EXPECT_EQ(grenzen(2, 1, kunden, feld), std::pair(0.0, 32767.0)) << feld;
     EXPECT_EQ(grenzen(2, 1, kunden, "SktoProzent1"), std::pair(0.0, 20.0));
+    // A discount that reaches every line of the customer takes what a line's discount takes;
+    // a price unit divides the quantity and is a positive number.
+    for (int format : {1, 2, 3}) {
+        EXPECT_EQ(grenzen(2, format, kunden, "ArtikelRabatt"), std::pair(-100.0, 100.0)) << format;
+        EXPECT_EQ(grenzen(1, format, artikel, "PreisproMenge"), std::pair(KleinstePreiseinheit, input::kWidestNumber))
+            << format;
+    }
 
     struct Fall {
         const char* feld;

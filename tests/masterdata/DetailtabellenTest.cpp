@@ -68,6 +68,7 @@ struct Detaildaten : OffeneFirma {
             if (c.redNegatives) t += " R";
             if (e.dropDown.contains(c.dataField)) t += " dd" + QString::number(e.dropDown.value(c.dataField));
             if (c.dataWidth > 0) t += " <" + QString::number(c.dataWidth);
+            if (c.range) t += QString(" [%1..%2]").arg(c.range->minimum).arg(c.range->maximum);
             s << t;
         }
         return s;
@@ -96,7 +97,7 @@ TEST_F(Detaildaten, EachSlotFindsTheRowsOfAKeyWithAQuoteAndLaysOutItsColumns) {
         {2, 4, "K'1", {"ArtikelNr 20 L", "Abgang 20 Short Date L", "SerienNr 1 L"}, ""},
         {2, 6, "K'1", {"Datum 16 Short Date", "WV-Datum 16 Short Date", "Verfasser 14", "Kategorie 16", "Kurzhinweis 25"},
          "Kurzhinweis"},
-        {2, 7, "K'1", {"LieferantNr 20", "Bemerkung 40 <250", "Rabatt in % 20 ##0.00 \\%; ; ; "}, "LieferantenRabatt"},
+        {2, 7, "K'1", {"LieferantNr 20", "Bemerkung 40 <250", "Rabatt in % 20 ##0.00 \\%; ; ;  [-100..100]"}, "LieferantenRabatt"},
     };
     for (const Fall& f : fälle) {
         SCOPED_TRACE(QString("%1/%2").arg(f.art).arg(f.slot).toStdString());

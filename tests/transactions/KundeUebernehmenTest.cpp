@@ -100,7 +100,7 @@ TEST_F(KundeÜbernehmen, BeschriftungUndFormwerte) {
     const std::optional<Feldwerte> gefunden = KundeLesen(HauptDatenbank, "O'Neil");
     ASSERT_TRUE(gefunden);
     EXPECT_EQ(KundenFormwerteLesen(gefunden), (KundenFormwerte{jet::Currency::fromInteger(250),
-                                                               jet::Currency::fromDouble(4.9), 3, 5.0f}));
+                                                               jet::Currency::fromDouble(4.9), 3, 5.0}));
     EXPECT_FALSE(KundeLesen(HauptDatenbank, "O'"));
     EXPECT_FALSE(KundeLesen(HauptDatenbank, "' OR ''='"));
     EXPECT_EQ(KundenFormwerteLesen(std::nullopt), KundenFormwerte{});

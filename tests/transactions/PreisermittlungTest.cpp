@@ -55,15 +55,15 @@ struct Fall {
     QString vorgangsart = "R";
     QString konto = "K1";
     std::int16_t preisgruppe = 0;
-    float kundenRabatt = 0;
+    double kundenRabatt = 0;
     bool sonderpreise = false;
     std::int16_t auswahl = 0;
-    std::optional<float> zeilenRabatt = {};
+    std::optional<double> zeilenRabatt = {};
     const char* ek = nullptr;
     QString währung = {};
     const char* einzel = nullptr;   // expected main unit price
     const char* normalVK = nullptr; // expected ArtikelPreisNormalVK
-    std::optional<float> rabatt = {};
+    std::optional<double> rabatt = {};
     bool rabattManuell = false;
 };
 
@@ -98,7 +98,7 @@ TEST_F(Preisermittlung, SourcesInTheirOrderWithDiscountsAndCurrency) {
          .währung = "USD", .einzel = "40.00", .normalVK = "40.00"},
         {.fall = "purchase order without EK", .nummer = "P", .vorgangsart = "B", .ek = "0", .einzel = "100.00", .normalVK = "100.00"},
         {.fall = "article without discount", .nummer = "R", .kundenRabatt = 10, .zeilenRabatt = 4, .einzel = "100.00", .normalVK = "100.00"},
-        {.fall = "customer discount", .nummer = "P", .kundenRabatt = 12.5f, .einzel = "87.50", .normalVK = "100.00", .rabatt = 12.5f},
+        {.fall = "customer discount", .nummer = "P", .kundenRabatt = 12.5, .einzel = "87.50", .normalVK = "100.00", .rabatt = 12.5},
         {.fall = "supplier discount wins", .nummer = "L", .kundenRabatt = 10, .einzel = "85.00", .normalVK = "100.00", .rabatt = 15},
         {.fall = "supplier discount of another account", .nummer = "L", .konto = "K'2", .kundenRabatt = 10,
          .einzel = "90.00", .normalVK = "100.00", .rabatt = 10},
@@ -147,7 +147,7 @@ TEST_F(Preisermittlung, UnknownArticleOrNoPriceLeavesATypedPrice) {
         z.Rabatt = 3;
         ArtikelpreisErmitteln(z, {.KundenRabatt = 10}, false, 2);
         EXPECT_EQ(z.EinzelPreisNetto, betrag("7.77")) << qPrintable(nummer);
-        EXPECT_EQ(z.Rabatt, 3.0f) << qPrintable(nummer);
+        EXPECT_EQ(z.Rabatt, 3.0) << qPrintable(nummer);
     }
 }
 
@@ -169,7 +169,7 @@ TEST_F(Preisermittlung, GrossModePricesTheGrossColumnAndTheChainGivesTheTotals) 
     Vorgangszeile z = zeile("A", nullptr, nullptr, 1);
     z.ArtikelNr = "M";
     z.Liefermenge = 12;
-    ArtikelpreisErmitteln(z, {.KundenRabatt = 12.5f, .Währung = {"CHF", 2, 0.8}}, true, 2);
+    ArtikelpreisErmitteln(z, {.KundenRabatt = 12.5, .Währung = {"CHF", 2, 0.8}}, true, 2);
     // 8.00 on the scale, less 12.5 % = 7.00, / 0.8 x 2 = 17.50 in the transaction's currency.
     EXPECT_EQ(z.EinzelPreisBrutto, betrag("17.50"));
     EXPECT_FALSE(z.EinzelPreisNetto);

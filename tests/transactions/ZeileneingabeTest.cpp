@@ -11,6 +11,7 @@
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Schema.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zarfin;
@@ -324,7 +325,7 @@ TEST_F(Zeileneingabe, GetippterRabattGiltNurFürDieseZeile) {
     z.Rabatt = 5;
     ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
     EXPECT_EQ(z.EinzelPreisNetto, betrag("9.5"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 5);
+    EXPECT_EQ(z.Rabatt, 5.0);
     z.Rabatt.reset();
     ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
     EXPECT_EQ(z.EinzelPreisNetto, betrag("10"));
@@ -348,7 +349,7 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     kundeInKraft("K10");
     z = artikelzeile("A2", 1);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("9"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+    EXPECT_EQ(z.Rabatt, 10.0);
 
     kundeInKraft("K0");
     menge(2);
@@ -365,14 +366,14 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     EXPECT_EQ(z.GesamtPreisNetto, betrag("19"));
     menge(3);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("28.5"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 5);
+    EXPECT_EQ(z.Rabatt, 5.0);
     kundeInKraft("K0");
     menge(4);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("38"));
     kundeInKraft("K10");
     zelle("ArtikelNr");
     EXPECT_EQ(z.GesamtPreisNetto, betrag("36"));
-    EXPECT_FLOAT_EQ(z.Rabatt.value_or(0), 10);
+    EXPECT_EQ(z.Rabatt, 10.0);
 
     // A typed empty cell keeps the line without discount at the next quantity.
     z.Rabatt.reset();
@@ -380,6 +381,56 @@ TEST_F(Zeileneingabe, NachKundenwechselGeltenDieRegelnDesNeuenKunden) {
     menge(5);
     EXPECT_EQ(z.GesamtPreisNetto, betrag("50"));
     EXPECT_FALSE(z.Rabatt);
+}
+
+// However a discount reaches a new line (the customer's as the header reads it or
+// as a later pass does, a supplier's by the article's supplier number, one typed
+// into the line), it is held to what a discount is typed in, -100 to 100, and a
+// negative one is no discount: a line never turns into a credit or costs more than
+// its price. Its digits are those stored, not those of single precision.
+TEST_F(Zeileneingabe, EinRabattJederHerkunftBleibtImBereich) {
+    artikel("L", "10.00", {"LieferantenNrArtikel", "LX"});
+    const auto überKunde = [&](double wert) {
+        ausführen("UPDATE Kunden SET ArtikelRabatt = ? WHERE OPKontoNr = 'K1'", {wert});
+        KundenkonditionenLesen(u.preis);
+        return artikelzeile("A2", 1);
+    };
+    const auto überKopf = [&](double wert) {
+        ausführen("UPDATE Kunden SET ArtikelRabatt = ? WHERE OPKontoNr = 'K1'", {wert});
+        u.preis.KundenRabatt = KundenFormwerteLesen(KundeLesen(HauptDatenbank, "K1")).artikelRabatt;
+        return artikelzeile("A2", 1);
+    };
+    const auto überLieferant = [&](double wert) {
+        ausführen("DELETE FROM LieferantenRabatte");
+        ausführen("INSERT INTO LieferantenRabatte (OPKontoNr, LieferantenNrArtikel, LieferantenRabatt) VALUES ('K1', 'LX', ?)",
+                  {wert});
+        return artikelzeile("L", 1);
+    };
+    const auto getippt = [&](double wert) {
+        Vorgangszeile z = artikelzeile("A2", 1);
+        z.Rabatt = wert;
+        ZeileNachSpalte(z, "Rabatt", Zeilenliste::Artikel, u);
+        return z;
+    };
+    const struct {
+        const char* weg;
+        std::function<Vorgangszeile(double)> zeile;
+    } wege[] = {{"Kunde", überKunde}, {"Kopf", überKopf}, {"Lieferant", überLieferant}, {"getippt", getippt}};
+    const struct {
+        double wert;
+        std::optional<double> rabatt;
+        const char* einzel;
+    } werte[] = {{150, 100, "0"}, {-150, std::nullopt, "10"}, {123456789, 100, "0"}, {12.3, 12.3, "8.77"}};
+    for (const auto& w : wege) {
+        for (const auto& f : werte) {
+            SCOPED_TRACE(std::string(w.weg) + " " + std::to_string(f.wert));
+            u.preis.KundenRabatt = 0;
+            const Vorgangszeile z = w.zeile(f.wert);
+            EXPECT_EQ(z.Rabatt, f.rabatt);
+            EXPECT_EQ(z.EinzelPreisNetto, betrag(f.einzel));
+            EXPECT_EQ(z.GesamtPreisNetto, betrag(f.einzel));
+        }
+    }
 }
 
 TEST_F(Zeileneingabe, ZeileEinfügenNummeriertWeiterUndBelegtVor) {

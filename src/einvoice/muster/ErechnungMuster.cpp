@@ -1,9 +1,11 @@
-// erechnung_muster OUTDIR [--pdf]: makes a fresh company with complete
-// e-invoice settings and the sample documents, and writes each in all four
-// profiles as OUTDIR/<case>.<profile>.xml, printing one line
+// erechnung_muster OUTDIR [--pdf] [--bruttosummen]: makes a fresh company with
+// complete e-invoice settings and the sample documents, and writes each in all
+// four profiles as OUTDIR/<case>.<profile>.xml, printing one line
 // "path TAB judge-profile" per file for the official validation script. With
 // --pdf every one also goes through the print routine as <case>.<profile>.pdf
-// (PDF/A-3 with the XML embedded). Exit 1 when anything failed.
+// (PDF/A-3 with the XML embedded). With --bruttosummen the documents are gross
+// invoices whose VAT has no exact split instead (BruttosummenAnlegen). Exit 1
+// when anything failed.
 #include "core/ArbeitsplatzOptionen.h"
 #include "core/KernDienste.h"
 #include "core/Ordner.h"
@@ -67,9 +69,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList argumente = app.arguments().mid(1);
     const bool pdf = argumente.contains("--pdf");
+    const bool bruttosummen = argumente.contains("--bruttosummen");
     const QStringList ordnerArgumente = QStringList(argumente).filter(QRegularExpression("^(?!--)"));
     if (ordnerArgumente.size() != 1) {
-        std::fprintf(stderr, "Aufruf: erechnung_muster AUSGABEORDNER [--pdf]\n");
+        std::fprintf(stderr, "Aufruf: erechnung_muster AUSGABEORDNER [--pdf] [--bruttosummen]\n");
         return 2;
     }
     const QString ausgabe = QDir(ordnerArgumente[0]).absolutePath() + "/";
@@ -91,7 +94,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Die Musterfirma kann nicht angelegt werden.\n");
         return 1;
     }
-    const QList<Musterrechnung> rechnungen = MusterfirmaAnlegen();
+    QList<Musterrechnung> rechnungen = MusterfirmaAnlegen();
+    if (bruttosummen) rechnungen = BruttosummenAnlegen(20);
     if (pdf) {
         DruckmodulEinsetzen(std::make_unique<ReportDruckmodul>(standardreports()));
         DruckjobÖffnen();

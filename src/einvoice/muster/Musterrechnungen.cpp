@@ -7,6 +7,7 @@
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "database/Transaktion.h"
+#include "einvoice/CiiAufbau.h"
 #include "einvoice/ERechnung.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -283,6 +284,13 @@ QList<Fall> fälle() {
                                  a("Druckerpatrone schwarz", 4, 25.00),
                                  lieferschein("Lieferschein 2026-0102 vom 09.11.2026"),
                                  a("Bürostuhl Komfort", 1, 189.00, 1, "Stück", "ART-100")}};
+    // Gross 400,00 at 19 % holds 336,13 net and 63,87 VAT, 1,15 at 7 % 1,07 and 0,08:
+    // neither VAT is its net times the rate.
+    QList<Zeile> leuchten(4, a("Tischleuchte", 1, 100.00));
+    leuchten << a("Postkarte", 1, 1.15, 2);
+    Fall ohneAufteilung{"brutto_ohne_aufteilung", leuchten};
+    ohneAufteilung.brutto = true;
+    f << ohneAufteilung;
     return f;
 }
 
@@ -378,6 +386,44 @@ QList<Musterrechnung> MusterfirmaAnlegen() {
     int laufnummer = 1;
     for (const Fall& fall : fälle())
         rechnungen.append({fall.name, fallAnlegen(fall, laufnummer++), fall.einstellungen});
+    belege.commit();
+    return rechnungen;
+}
+
+namespace {
+
+// The gross totals from 1,00 to 1000,00 whose VAT at key `schlüssel`'s rate is not
+// their net times the rate, as the document engine splits them.
+QList<double> bruttosummenOhneAufteilung(int schlüssel) {
+    Berechnungseinstellungen e = AktuelleBerechnungseinstellungen();
+    e.BruttoModus = true;
+    const Currency satz = Currency::fromDouble(double(e.UStSätze[std::size_t(schlüssel)]));
+    QList<double> summen;
+    for (qint64 cent = 100; cent <= 100000; ++cent) {
+        std::vector<Vorgangszeile> zeilen{vorgangszeile(a("Ware", 1, double(cent) / 100, schlüssel), 1, e)};
+        const Vorgangssummen s = VorgangBerechnen(zeilen, {}, e).summen;
+        const auto k = std::size_t(schlüssel);
+        if (CiiSteuer(s.Netto[k], satz) != s.USt[k]) summen << double(cent) / 100;
+    }
+    return summen;
+}
+
+} // namespace
+
+QList<Musterrechnung> BruttosummenAnlegen(int anzahl) {
+    const QList<double> neunzehn = bruttosummenOhneAufteilung(1), sieben = bruttosummenOhneAufteilung(2);
+    const auto gewählt = [anzahl](const QList<double>& summen, int i) {
+        return summen.value(anzahl > 1 ? qsizetype(i) * (summen.size() - 1) / (anzahl - 1) : 0);
+    };
+    QList<Musterrechnung> rechnungen;
+    database::Transaktion belege;
+    for (int i = 0; i < anzahl; ++i) {
+        const double a19 = gewählt(neunzehn, i), a7 = gewählt(sieben, i);
+        Fall fall{QStringLiteral("brutto_%1_%2").arg(a19, 0, 'f', 2).arg(a7, 0, 'f', 2),
+                  {a("Tischleuchte", 1, a19), a("Postkarte", 1, a7, 2)}};
+        fall.brutto = true;
+        rechnungen.append({fall.name, fallAnlegen(fall, 1000 + i), {}});
+    }
     belege.commit();
     return rechnungen;
 }

@@ -24,6 +24,11 @@ struct Musterrechnung {
 // and stores the sample documents. Throws jet::JetError.
 QList<Musterrechnung> MusterfirmaAnlegen();
 
+// After MusterfirmaAnlegen: `anzahl` gross invoices, each with a total at 19 % and
+// one at 7 % whose VAT is not their net times the rate, spread over the totals
+// from 1,00 to 1000,00 that are so (about one in six at 19 %, one in fifteen at 7 %).
+QList<Musterrechnung> BruttosummenAnlegen(int anzahl);
+
 // Applies a case's settings; the returned guard restores the previous values.
 class Mustereinstellungen {
 public:

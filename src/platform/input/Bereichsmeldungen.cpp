@@ -3,6 +3,7 @@
 #include "platform/format/Format.h"
 
 #include <QLocale>
+#include <cmath>
 
 namespace zarfin::input {
 
@@ -16,12 +17,16 @@ QString DatumsbereichMeldung(const QDate& min, const QDate& max, const QString& 
            kurz(min) + "\rMaximalwert: " + kurz(max) + "\r\rBitte korrigieren Sie die Eingabe!";
 }
 
-QString WertebereichMeldung(double min, double max, const QString& caption) {
+QString Bereichsgrenze(double grenze) {
     // Limits such as years read without a thousands separator ("1900", not "1.900").
     QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    return "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\r" + feldzeile(caption) + "Minimalwert: " + l.toString(min, 'g', 15) +
-           "\rMaximalwert: " + l.toString(max, 'g', 15) + "\r\rBitte korrigieren Sie die Eingabe!";
+    if (std::abs(grenze) < 10000) l.setNumberOptions(QLocale::OmitGroupSeparator);
+    return l.toString(grenze, 'f', QLocale::FloatingPointShortest);
+}
+
+QString WertebereichMeldung(double min, double max, const QString& caption) {
+    return "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\r" + feldzeile(caption) + "Minimalwert: " +
+           Bereichsgrenze(min) + "\rMaximalwert: " + Bereichsgrenze(max) + "\r\rBitte korrigieren Sie die Eingabe!";
 }
 
 } // namespace zarfin::input

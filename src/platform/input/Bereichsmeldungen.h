@@ -12,5 +12,8 @@ QString DatumsbereichMeldung(const QDate& min, const QDate& max, const QString& 
 // The message of a number input outside its limits; an input with a caption is
 // named above the limits.
 QString WertebereichMeldung(double min, double max, const QString& caption = {});
+// A limit as the range messages print it: German notation, never an exponent,
+// thousands separators from five digits on ("9999", "10.000", "920.000.000.000.000").
+QString Bereichsgrenze(double grenze);
 
 } // namespace zarfin::input

@@ -279,7 +279,7 @@ public:
     jet::Currency KundeVersandBisNetto;
     jet::Currency KundeVersandKosten;
     int KundePreisgruppe = 0;
-    float KundeArtikelRabatt = 0;
+    double KundeArtikelRabatt = 0;
 
 signals:
     void Entladen();

@@ -8,6 +8,7 @@
 #include "core/TextHilfen.h"
 #include "core/ZahlenFormate.h"
 #include "database/DatenbankDienste.h"
+#include "database/Feldbereiche.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/bars/Band.h"
@@ -283,8 +284,11 @@ void Vorgangsmaske::TDBGrid2_BeforeColUpdate(int ColIndex, bool& Cancel) {
     const int feld = TDBGrid2->model()->fieldOf(ColIndex);
     if (feld < 0) return;
     const QString name = SpaltenFeld(ColIndex);
-    const Zellprüfung p = ZelleUmwandeln(name, TDBGrid2->model()->source()->fieldType(feld), TDBGrid2->columnValue(ColIndex));
+    const int typ = TDBGrid2->model()->source()->fieldType(feld);
+    const Zellprüfung p = ZelleUmwandeln(name, typ, TDBGrid2->columnValue(ColIndex));
     if (p.Cancel) {
+        // A number past what the field means (a discount beyond 100 %) is told with that range.
+        if (typ != jet::dbDate) TDBGrid2->refusalRange(FeldbereichVon(name, typ).zahlen());
         Cancel = true;
         return;
     }

@@ -27,10 +27,11 @@ struct Musterdatei {
 };
 
 // Runs the tool and reads its "path TAB judge" lines.
-QList<Musterdatei> musterErzeugen(const QString& ordner, bool pdf) {
+QList<Musterdatei> musterErzeugen(const QString& ordner, bool pdf, bool bruttosummen = false) {
     QProcess tool;
     QStringList argumente{ordner};
     if (pdf) argumente << "--pdf";
+    if (bruttosummen) argumente << "--bruttosummen";
     tool.start(qEnvironmentVariable("ERECHNUNG_MUSTER"), argumente);
     EXPECT_TRUE(tool.waitForFinished(120000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
@@ -72,7 +73,7 @@ QStringList dateienVon(const QList<Musterdatei>& alle, const QString& kürzel, i
     QStringList dateien;
     for (const Musterdatei& d : alle)
         if (d.pfad.endsWith("." + kürzel + ".xml")) dateien << d.pfad;
-    EXPECT_EQ(dateien.size(), 23) << "so viele Musterfälle hat die Musterfirma";
+    EXPECT_EQ(dateien.size(), 24) << "so viele Musterfälle hat die Musterfirma";
     QStringList teilmenge;
     for (qsizetype i = 0; i < dateien.size(); ++i)
         if (i % teile == teil - 1) teilmenge << dateien[i];
@@ -110,6 +111,19 @@ TEST(Amtlich, FacturXBasic20) {
     urteilen("factur-x-basic", dateien, true);
 }
 
+// Gross totals whose VAT no net times the rate gives, at 19 % and at 7 %, spread
+// over 1,00 to 1000,00: the BASIC rules (with the EN 16931 rules) pass each.
+TEST(Amtlich, FacturXBasicBruttosummen) {
+    VALIDIERUNG_ODER_UEBERSPRINGEN();
+    TempDir dir;
+    QStringList dateien;
+    for (const Musterdatei& d : musterErzeugen(dir.path(), false, true))
+        if (d.pfad.endsWith(".2.1.xml")) dateien << d.pfad;
+    ASSERT_EQ(dateien.size(), 20);
+    EXPECT_TRUE(dateien.first().endsWith("/brutto_1.03_1.15.2.1.xml")) << dateien.first().toStdString();
+    urteilen("factur-x-basic", dateien);
+}
+
 TEST(Amtlich, EN16931) {
     VALIDIERUNG_ODER_UEBERSPRINGEN();
     profilUrteilen("en16931", "2.1_EN_16931");
@@ -125,7 +139,7 @@ TEST(Amtlich, XRechnung) {
 TEST(Amtlich, PdfAnhang) {
     TempDir dir;
     const QList<Musterdatei> dateien = musterErzeugen(dir.path(), true);
-    ASSERT_EQ(dateien.size(), 92);
+    ASSERT_EQ(dateien.size(), 96);
     for (qsizetype ab = 0; ab < dateien.size(); ab += 4) {
         std::vector<std::unique_ptr<QProcess>> läufe;
         for (qsizetype i = ab; i < qMin(ab + 4, dateien.size()); ++i) {

@@ -1,6 +1,7 @@
 #include "einvoice/firma/EinvoiceFirma.h"
 
 #include "core/Einstellungen.h"
+#include "einvoice/CiiAufbau.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
@@ -11,11 +12,13 @@
 #include "support/Lesefehler.h"
 #include "support/Schreibgrenze.h"
 #include "support/TempDir.h"
+#include "transactions/VorgangBerechnen.h"
 #include "transactions/VorgangKopieren.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
 namespace zarfin::test {
 namespace {
@@ -158,6 +161,70 @@ TEST_F(Cii, Faelligkeit) {
                                {f.kunde});
         EinstellungSchreiben("VorgabeFälligTage:", f.firma);
         EXPECT_EQ(XmlWert(xml(nummer, "2.1"), "ram:DueDateDateTime/udt:DateTimeString"), f.fällig) << f.firma;
+    }
+}
+
+// A gross total holds a VAT that its net times the rate may miss by a cent: 400,00
+// at 19 % stores 336,13 and 63,87, and 336,13 × 19 % is 63,86, which the official
+// BASIC rules refuse; so is 1,15 at 7 % (1,07 and 0,08). The breakdown states the
+// stored VAT on a basis that gives it, moved by a charge of its category and taken
+// back at "Z" 0 %: net, VAT and gross stand as the page prints them, and the rules'
+// sums hold.
+TEST_F(Cii, BruttosummeOhneGenaueAufteilung) {
+    musterAnlegen();
+    const QString steuer = "ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/";
+    const QString summen = "ram:SpecifiedTradeSettlementHeaderMonetarySummation/";
+    for (const Musterprofil& p : Musterprofile()) {
+        SCOPED_TRACE(p.Kürzel.toStdString());
+        // 4 × 100,00 at 19 % and 1,15 at 7 %, gross.
+        const QByteArray x = xml("brutto_ohne_aufteilung", p.Version);
+        EXPECT_EQ(XmlWerte(x, steuer + "ram:CategoryCode"), (QStringList{"S", "S", "Z"}));
+        EXPECT_EQ(XmlWerte(x, steuer + "ram:BasisAmount"), (QStringList{"336.14", "1.08", "-0.02"}));
+        EXPECT_EQ(XmlWerte(x, steuer + "ram:CalculatedAmount"), (QStringList{"63.87", "0.08", "0.00"}));
+        const QString ausgleich = "Rundungsausgleich Umsatzsteuer";
+        EXPECT_EQ(XmlWerte(x, "ram:SpecifiedTradeAllowanceCharge/ram:Reason"),
+                  (QStringList{"Rundungsdifferenz", ausgleich, ausgleich, ausgleich}));
+        EXPECT_EQ(XmlWerte(x, "ram:SpecifiedTradeAllowanceCharge/ram:ChargeIndicator/udt:Indicator"),
+                  (QStringList{"true", "true", "true", "false"}));
+        EXPECT_EQ(XmlWert(x, summen + "ram:LineTotalAmount"), "337.19");
+        EXPECT_EQ(XmlWert(x, summen + "ram:ChargeTotalAmount"), "0.03");
+        EXPECT_EQ(XmlWert(x, summen + "ram:AllowanceTotalAmount"), "0.02");
+        EXPECT_EQ(XmlWert(x, summen + "ram:TaxBasisTotalAmount"), "337.20");
+        EXPECT_EQ(XmlWert(x, summen + "ram:TaxTotalAmount"), "63.95");
+        EXPECT_EQ(XmlWert(x, summen + "ram:GrandTotalAmount"), "401.15");
+    }
+    // A document whose VAT its net gives keeps its breakdown as stored.
+    EXPECT_EQ(XmlWerte(xml("brutto_rundung", "2.1"), steuer + "ram:BasisAmount"), QStringList{"9.15"});
+}
+
+// Every gross total from 1,00 to 1000,00 at 19 % and at 7 %, as the document
+// engine splits it, has a basis within a cent of its net that gives its VAT.
+TEST(CiiSteuer, JedeBruttosummeHatEineBasisDieIhreSteuerGibt) {
+    for (const int satz : {19, 7}) {
+        Berechnungseinstellungen e;
+        e.BruttoModus = true;
+        e.UStSätze = {0, float(satz), 0, 0, 0};
+        int verschoben = 0, summen = 0;
+        for (qint64 cent = 100; cent <= 100000; ++cent, ++summen) {
+            Vorgangszeile z;
+            z.ZeilenNr = 1;
+            z.Zeilenart = "A";
+            z.UStSchlüssel = 1;
+            z.Liefermenge = 1;
+            z.EinzelPreisBrutto = Currency::fromUnits(cent * 100);
+            ZeileBerechnen(z, Zeilenspalte::EinzelPreis, {}, e);
+            std::vector<Vorgangszeile> zeilen{z};
+            const Vorgangssummen s = VorgangBerechnen(zeilen, {}, e).summen;
+            ASSERT_EQ(s.Netto[1] + s.USt[1], Currency::fromUnits(cent * 100));
+            const Currency rate = Currency::fromInteger(satz);
+            const Currency basis = CiiBasisFürSteuer(s.Netto[1], s.USt[1], rate);
+            ASSERT_EQ(CiiSteuer(basis, rate), s.USt[1]) << cent;
+            ASSERT_LE((basis - s.Netto[1]).abs(), Currency::fromUnits(100)) << cent;
+            if (basis != s.Netto[1]) ++verschoben;
+        }
+        // About one in six at 19 %, one in fifteen at 7 %.
+        std::printf("%d %%: %d von %d Bruttosummen ohne genaue Aufteilung\n", satz, verschoben, summen);
+        EXPECT_GT(verschoben, 0);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace zarfin::test {
 namespace {
@@ -223,6 +224,29 @@ TEST_F(Druck, SeiteNenntWasDieERechnungFälligStellt) {
     const QString seite = PdfText(dir.file("aus/" + QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files).value(0))).simplified();
     EXPECT_EQ(seite.count("Teelicht 1 Stück 19 % 0,99 0,99"), 11) << seite.toStdString();
     EXPECT_TRUE(seite.contains("Einzel- und Gesamtpreise der Positionen inkl. USt")) << seite.toStdString();
+}
+
+// A collective invoice numbers its lines once: each item of its e-invoice stands
+// on the page under the number the XML gives it, and each delivery note's
+// heading under its own, so that no number stands twice.
+TEST_F(Druck, SammelrechnungNummeriertSeiteUndERechnungGleich) {
+    ASSERT_EQ(exportieren({"sammelrechnung"}), Ausgabeergebnis::Erledigt) << d->texts().join('|').toStdString();
+    const QString pdf = dir.file("aus/" + QDir(dir.file("aus")).entryList({"*.pdf"}, QDir::Files).value(0));
+    const QByteArray xml = anhang(pdf);
+    const QString seite = PdfText(pdf).normalized(QString::NormalizationForm_KC).simplified();
+    const QString item = "ram:IncludedSupplyChainTradeLineItem/";
+    const QStringList nummern = XmlWerte(xml, item + "ram:AssociatedDocumentLineDocument/ram:LineID");
+    const QStringList namen = XmlWerte(xml, item + "ram:SpecifiedTradeProduct/ram:Name");
+    ASSERT_EQ(nummern, (QStringList{"2", "4"}));
+    ASSERT_EQ(namen.size(), nummern.size());
+    for (qsizetype i = 0; i < nummern.size(); ++i) {
+        // The name's first word: a long name wraps in its column.
+        const QString wort = namen[i].section(' ', 0, 0);
+        const QRegularExpression zeile("(^| )" + nummern[i] + " (ART-\\d+ )?" + QRegularExpression::escape(wort) + " ");
+        EXPECT_TRUE(zeile.match(seite).hasMatch()) << nummern[i].toStdString() << " " << seite.toStdString();
+    }
+    EXPECT_TRUE(seite.contains(" 1 Lieferschein 2026-0101 vom 02.11.2026")) << seite.toStdString();
+    EXPECT_TRUE(seite.contains(" 3 Lieferschein 2026-0102 vom 09.11.2026")) << seite.toStdString();
 }
 
 // A transaction with an alternative invoice address is printed to it, and its

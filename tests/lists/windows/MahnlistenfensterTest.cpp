@@ -144,7 +144,7 @@ TEST_F(Mahnlistenfenster, ZahlungsfristNurImBereichIhresFelds) {
         d->clear();
         w.TDBGrid1->view()->setFocus();
         ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('\n').toStdString();
-        EXPECT_TRUE(d->showed("Feld: Zahlungsfrist\rMinimalwert: 0\rMaximalwert: 32767")) << d->texts().join('\n').toStdString();
+        EXPECT_TRUE(d->showed("Feld: Zahlungsfrist\rMinimalwert: 0\rMaximalwert: 32.767")) << d->texts().join('\n').toStdString();
         EXPECT_EQ(frist->text(), getippt);
         EXPECT_EQ(DruckAusgabeParameter.Zahlungsfrist, 20);
     }

@@ -142,7 +142,7 @@ TEST_F(Journalliste, ARefusedBoundInputKeepsTheRowAndBooksNothing) {
     enum Weg { Zeilenwechsel, Maus, Knopf };
     const struct { const char* name; const char* getippt; const char* gemeldet; } fälle[] = {
         {"Mahnstufe", "abc", "\u201Eabc\u201C ist kein"}, {"RgFällig", "abc", "\u201Eabc\u201C ist kein"},
-        {"Mahnstufe", "99999", "Minimalwert: 0\rMaximalwert: 32767"}, {"Mahnstufe", "-1", "Minimalwert: 0\rMaximalwert: 32767"}};
+        {"Mahnstufe", "99999", "Minimalwert: 0\rMaximalwert: 32.767"}, {"Mahnstufe", "-1", "Minimalwert: 0\rMaximalwert: 32.767"}};
     for (const Weg weg : {Zeilenwechsel, Maus, Knopf}) {
         for (const auto& [name, getippt, gemeldet] : fälle) {
             SCOPED_TRACE(std::string(name) + " " + getippt + " " + std::to_string(weg));

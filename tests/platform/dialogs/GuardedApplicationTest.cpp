@@ -6,9 +6,11 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace zarfin::dialogs {
@@ -42,6 +44,32 @@ TEST(GuardedApplication, EinFehlerImEreignisWirdProtokolliertGemeldetUndDasProgr
     EXPECT_EQ(log[0].number, 6);
     EXPECT_TRUE(log[0].step.contains("Werfer") || log[0].step.contains("QObject")) << log[0].step.toStdString();
     EXPECT_TRUE(log[0].step.contains("Zahlung")) << log[0].step.toStdString();
+}
+
+// A close whose handler throws before its question, or after a step it began, is
+// refused: the window stays open, told once, and a later close asks again.
+class Fenster : public QWidget {
+public:
+    int versuche = 0;
+    void closeEvent(QCloseEvent* e) override {
+        if (++versuche == 1) throw jet::JetError(3021, QStringLiteral("Kein aktueller Datensatz."));
+        e->accept();
+    }
+};
+
+TEST(GuardedApplication, EinSchließenDessenHandlerWirftSchließtDasFensterNicht) {
+    test::ScriptedDialogsScope dialoge;
+    test::ErwarteteFehlerprotokollEinträge(1);
+    Fenster fenster;
+    fenster.show();
+    EXPECT_FALSE(fenster.close());
+    EXPECT_TRUE(fenster.isVisible());
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.contains("Kein aktueller Datensatz.")) << dialoge->shown()[0].text.toStdString();
+    EXPECT_TRUE(fenster.close());
+    EXPECT_FALSE(fenster.isVisible());
+    EXPECT_EQ(dialoge->shown().size(), 1u);
 }
 
 } // namespace

@@ -24,5 +24,21 @@ TEST(Bereichsmeldungen, LinesSeparatedByCarriageReturns) {
               "9999\r\rBitte korrigieren Sie die Eingabe!");
 }
 
+// Limits in German notation, never in exponents: from five digits on with
+// thousands separators, below (years, 9999) without.
+TEST(Bereichsmeldungen, GrenzenInDeutscherSchreibweise) {
+    const struct {
+        double grenze;
+        const char* text;
+    } fälle[] = {{920000000000000.0, "920.000.000.000.000"}, {-920000000000000.0, "-920.000.000.000.000"},
+                 {1e13, "10.000.000.000.000"},                   {32767, "32.767"},
+                 {9999, "9999"},                                 {-100, "-100"},
+                 {0.001, "0,001"},                               {-919999999999900.0, "-919.999.999.999.900"}};
+    for (const auto& f : fälle) EXPECT_EQ(Bereichsgrenze(f.grenze), QString::fromUtf8(f.text)) << f.text;
+    EXPECT_EQ(WertebereichMeldung(-920000000000000.0, 920000000000000.0, "Liefermenge"),
+              "Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: Liefermenge\rMinimalwert: "
+              "-920.000.000.000.000\rMaximalwert: 920.000.000.000.000\r\rBitte korrigieren Sie die Eingabe!");
+}
+
 } // namespace
 } // namespace zarfin::input

@@ -124,6 +124,19 @@ TEST(InputLimits, AValueOutsideIsRefusedAndTold) {
     }
     EXPECT_EQ(win.number->value(), -1.5);
     EXPECT_EQ(win.date->value(), QDate(2024, 12, 31));
+
+    // A value stored before the limits held (a price unit of 0 where it takes 0,001 up)
+    // is what the user left, not what he typed: passed over, it stays without a word.
+    d->clear();
+    win.number->setRange(0.001, 100);
+    win.number->setValue(0.0);
+    win.number->setDataChanged(false);
+    win.number->setFocus();
+    QTest::keyClick(win.number, Qt::Key_Tab);
+    EXPECT_TRUE(win.number->commit());
+    EXPECT_TRUE(d->shown().empty());
+    EXPECT_EQ(win.number->value(), 0.0);
+    EXPECT_FALSE(win.number->dataChanged());
 }
 
 // A refused date, no date at all or outside the limits, keeps its text while the

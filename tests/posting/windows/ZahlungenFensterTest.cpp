@@ -443,10 +443,10 @@ TEST_F(ZahlungenFenster, AnAmountPastItsRangeIsRefusedWhereItIsTyped)
         QString getippt;
         QString meldung; // empty: taken
     } zellen[] = {
-        {gehalten, bereich("Zahlung", "-920000000000000", "920000000000000")},
-        {"920000000000001", bereich("Zahlung", "-920000000000000", "920000000000000")},
+        {gehalten, bereich("Zahlung", "-920.000.000.000.000", "920.000.000.000.000")},
+        {"920000000000001", bereich("Zahlung", "-920.000.000.000.000", "920.000.000.000.000")},
         // Row 1 owes 100: its rest must stay an amount too.
-        {"-920000000000000", bereich("Zahlung", "-919999999999900", "920000000000000")},
+        {"-920000000000000", bereich("Zahlung", "-919.999.999.999.900", "920.000.000.000.000")},
         {"920000000000000", {}},
     };
     öffnen("K1 Meier");
@@ -488,7 +488,7 @@ TEST_F(ZahlungenFenster, AnAmountPastItsRangeIsRefusedWhereItIsTyped)
         QTest::keyClicks(w->Zahlung, getippt);
         QTest::keyClick(w->Zahlung, Qt::Key_Tab);
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
-        EXPECT_TRUE(d->showed(bereich("Zahlungsbetrag", "-920000000000000", "920000000000000")))
+        EXPECT_TRUE(d->showed(bereich("Zahlungsbetrag", "-920.000.000.000.000", "920.000.000.000.000")))
             << d->texts().join('|').toStdString();
         w->Zahlung->clear();
     }

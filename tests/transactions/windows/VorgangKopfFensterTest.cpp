@@ -558,16 +558,50 @@ TEST_F(Getippt, EineZahlDieDieZeileNichtFasstWirdMitIhremBereichAbgelehnt) {
     zelle("Liefermenge", "2");
     grid::TDBGrid* g = w.TDBGrid2;
     const QString vorher = g->columnText(g->columnSet().indexOf("GesamtPreisNetto"));
-    for (const QString& getippt : {QString("999999999999999"), QString("92233720368547"), QString(40, u'5')}) {
-        SCOPED_TRACE(getippt.toStdString());
+    // Round numbers too, which single out no digit: the cell keeps them as typed and the
+    // message names the cell's own range in German notation; a discount's is -100 to 100.
+    const QString betrag = "Minimalwert: -920.000.000.000.000\rMaximalwert: 920.000.000.000.000\r";
+    const struct {
+        const char* feld;
+        QString getippt;
+        QString bereich; // the range's lines; empty: the line's own, read from the message
+    } fälle[] = {
+        {"Liefermenge", "999999999999999", {}},
+        {"Liefermenge", "92233720368547", {}},
+        {"Liefermenge", QString(40, u'5'), {}},
+        // A1 costs 12,50 and the line holds 2: no amount holds 100 billion times 12,50, nor
+        // the gross of 70 billion times, nor twice 500 billion.
+        {"Liefermenge", "100000000000000", {}},
+        {"Liefermenge", "70000000000000", {}},
+        {"Liefermenge", "920000000000000", {}},
+        {"EinzelPreisNetto", "1000000000000000", betrag},
+        {"EinzelPreisNetto", "500000000000000", {}},
+        {"Rabatt", "-150", "Minimalwert: -100\rMaximalwert: 100\r"},
+        {"Rabatt", "100,5", "Minimalwert: -100\rMaximalwert: 100\r"},
+        {"Rabatt", "1000", "Minimalwert: -100\rMaximalwert: 100\r"},
+        {"Rabatt", QString(40, u'5'), "Minimalwert: -100\rMaximalwert: 100\r"},
+    };
+    for (const auto& f : fälle) {
+        SCOPED_TRACE(std::string(f.feld) + " " + f.getippt.toStdString());
         d->clear();
-        zelle("Liefermenge", getippt);
+        zelle(f.feld, f.getippt);
         QApplication::processEvents();
         ASSERT_EQ(d->shown().size(), 1u) << d->texts().join('|').toStdString();
-        EXPECT_TRUE(d->shown()[0].text.startsWith("Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: "
-                                                  "Liefermenge\rMinimalwert: -"))
-            << d->shown()[0].text.toStdString();
-        EXPECT_EQ(g->currentCellText(), getippt);
+        const QString meldung = d->shown()[0].text;
+        // The column by its heading, then its range.
+        const qsizetype grenzen = meldung.indexOf("\rMinimalwert: ") + 1;
+        EXPECT_TRUE(meldung.startsWith("Die Werteingabe ist außerhalb des zugelassenen Bereichs!\r\rFeld: ")) << meldung.toStdString();
+        if (QString(f.feld) != "EinzelPreisNetto") {
+            EXPECT_TRUE(meldung.contains(QString("Feld: %1\r").arg(f.feld)));
+        }
+        if (!f.bereich.isEmpty()) {
+            EXPECT_EQ(meldung.mid(grenzen), f.bereich + "\rBitte korrigieren Sie die Eingabe!");
+        }
+        // German notation: thousands separators, never an exponent.
+        static const QRegularExpression grenze("^Minimalwert: -\\d{1,3}(\\.\\d{3})*(,\\d+)?\\rMaximalwert: "
+                                               "\\d{1,3}(\\.\\d{3})*(,\\d+)?\\r");
+        EXPECT_TRUE(grenzen > 0 && grenze.match(meldung.mid(grenzen)).hasMatch()) << meldung.toStdString();
+        EXPECT_EQ(g->currentCellText(), f.getippt);
         g->discardEdit();
         EXPECT_EQ(g->columnText(g->columnSet().indexOf("GesamtPreisNetto")), vorher);
     }

@@ -27,15 +27,23 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& fehler) {
+        refuse(event);
         jet::logError(schritt(receiver, event), fehler);
         tell(jet::errorMessage(kÜberschrift, fehler));
     } catch (...) {
         // Nothing to read from it: logged and told as unknown, and the program goes on.
+        refuse(event);
         const std::runtime_error unbekannt("unbekannter Fehler");
         jet::logError(schritt(receiver, event), unbekannt);
         tell(jet::errorMessage(kÜberschrift, unbekannt));
     }
     return false;
+}
+
+void GuardedApplication::refuse(QEvent* event) {
+    // Whoever sent the event sees it refused: a close whose handler failed leaves the
+    // window open, with its question still to come, rather than closing it unasked.
+    event->ignore();
 }
 
 void GuardedApplication::tell(const QString& text) {

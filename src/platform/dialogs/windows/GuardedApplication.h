@@ -13,6 +13,7 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    static void refuse(QEvent* event);
     // Told after the event, once: a failure in painting would otherwise show box after box.
     void tell(const QString& text);
     bool telling_ = false;

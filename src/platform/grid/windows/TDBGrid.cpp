@@ -298,10 +298,12 @@ TDBGrid::TDBGrid(QWidget* parent)
     connect(model_, &GridModel::BeforeColUpdate, this, [this](int column, const QVariant& old, bool* cancel) {
         checkTold_ = false;
         checkRange_.reset();
+        // The cell keeps the text as typed, whatever value a handler tried in it before refusing.
+        const QString typed = model_->value(model_->editRow(), column).toString();
         emit BeforeColUpdate(column, old, cancel);
         const bool told = std::exchange(checkTold_, false);
         const std::optional<jet::NumberRange> range = std::exchange(checkRange_, std::nullopt);
-        if (*cancel) refuse(column, model_->value(model_->editRow(), column).toString(), told, range);
+        if (*cancel) refuse(column, typed, told, range);
     });
     connect(model_, &GridModel::ValueRefused, this, [this](int column, const QVariant& typed) {
         refuse(column, typed.toString(), false);

@@ -69,8 +69,10 @@ bool TDBNumber::commit() { return take(false); }
 bool TDBNumber::take(bool leaving) {
     const QString typed = text();
     const bool zahl = isReadOnly() || readable(typed);
-    // A format may write words for a value ("ausgeschaltet" for 0): left as shown, it is that value.
-    if (!zahl && typed == shownText()) return true;
+    // Left as shown, the text is the value the input holds: words a format writes for it
+    // ("ausgeschaltet" for 0), or a value stored before its limits held, which only what
+    // is typed must keep to.
+    if (typed == shownText()) return true;
     const std::optional<double> value = zahl ? parseNumber(typed, locale_) : std::nullopt;
     if (!zahl) return refuse(notANumberMessage(typed, fieldName()), leaving);
     if (value && (*value < minimum_ || *value > maximum_))

@@ -32,16 +32,16 @@ TEST(TDBGridZahlen, EineZahlZelleNimmtNurWasIhreSpalteFasst) {
     } fälle[] = {
         {Betrag, "920000000000000", {}, 920000000000000.0},
         {Betrag, "-920000000000000", {}, -920000000000000.0},
-        {Betrag, "920000000000001", bereich("Betrag", "-920000000000000", "920000000000000"), 0},
-        {Betrag, "999999999999999", bereich("Betrag", "-920000000000000", "920000000000000"), 0},
-        {Betrag, gehalten, bereich("Betrag", "-920000000000000", "920000000000000"), 0},
+        {Betrag, "920000000000001", bereich("Betrag", "-920.000.000.000.000", "920.000.000.000.000"), 0},
+        {Betrag, "999999999999999", bereich("Betrag", "-920.000.000.000.000", "920.000.000.000.000"), 0},
+        {Betrag, gehalten, bereich("Betrag", "-920.000.000.000.000", "920.000.000.000.000"), 0},
         {Prozent, "100", {}, 100},
         {Prozent, "100,01", bereich("Prozentwert", "0", "100"), 0},
         {Prozent, "-1", bereich("Prozentwert", "0", "100"), 0},
         {Prozent, gehalten, bereich("Prozentwert", "0", "100"), 0},
         {Menge, "5555555555555", {}, 5555555555555.0},
-        {Menge, "920000000000001", bereich("Menge", "-920000000000000", "920000000000000"), 0},
-        {Menge, gehalten, bereich("Menge", "-920000000000000", "920000000000000"), 0},
+        {Menge, "920000000000001", bereich("Menge", "-920.000.000.000.000", "920.000.000.000.000"), 0},
+        {Menge, gehalten, bereich("Menge", "-920.000.000.000.000", "920.000.000.000.000"), 0},
     };
     test::ScriptedDialogsScope dialoge;
     for (const auto& f : fälle) {
