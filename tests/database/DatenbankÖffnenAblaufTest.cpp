@@ -11,6 +11,7 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "support/Bytesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Fremdjournal.h"
@@ -19,6 +20,7 @@
 #include "support/Unixbenutzer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,16 +132,31 @@ TEST_F(Öffnen, MissingFileAsksForAnotherAndCancelLeavesNoneOpen) {
 }
 
 // A restore stopped before the restored file took the company file's name: the start
-// names the newest keep file, which holds the data.
-TEST_F(Öffnen, AMissingFileBesideKeepFilesNamesTheNewest) {
+// names the newest keep file by its time that is a whole database, whatever the day in
+// its name, and names those newer ones it passes over.
+TEST_F(Öffnen, AMissingFileBesideKeepFilesNamesTheNewestWholeDatabase) {
     DatenbankPfad = dir.file("WEG.MDB");
-    for (const char* älter : {"WEG_20261216_9.SIK", "WEG_20261217.SIK", "WEG_20261217_2.SIK"}) dir.write(älter, "älter");
-    const QString neueste = dir.write("WEG_20261217_10.SIK", "neuer");
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const struct {
+        const char* name;
+        int stundenAlt;
+        bool ganz;
+    } halte[] = {{"WEG_20261217_10.SIK", 3, true}, {"WEG_20261217.SIK", 2, true}, {"WEG_20261216_9.SIK", 1, true},
+                 {"WEG_99991231.SIK", 0, false}};
+    for (const auto& h : halte) {
+        if (h.ganz) ASSERT_TRUE(QFile::copy(pfad, dir.file(h.name)));
+        else dir.write(h.name, "x");
+        QFile datei(dir.file(h.name));
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite) &&
+                    datei.setFileTime(jetzt.addSecs(-3600 * h.stundenAlt), QFileDevice::FileModificationTime));
+    }
     dialoge->answerText(std::nullopt);
     DatenbankÖffnen(false);
     ASSERT_GE(dialoge->shown().size(), 1u);
-    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("auswählen.\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" +
-                                                  neueste))
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith(
+        "auswählen.\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" + dir.file("WEG_20261216_9.SIK") +
+        "\n\nKeine vollständige Datenbank eines Benutzers, der sie ändern darf, und daher nicht genannt:\n\n" +
+        dir.file("WEG_99991231.SIK") + ": " + system::describeName(dir.file("WEG_99991231.SIK"))))
         << dialoge->shown()[0].text.toStdString();
 }
 

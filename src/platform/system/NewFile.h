@@ -51,6 +51,12 @@ public:
     // The same with the access of a file opened before (a file that is moved away
     // meanwhile, whose new name another user could take).
     bool putInPlace(const AccessOf& like, bool replace = true);
+    // putInPlace() in two steps, for many files put in place in one quick pass: the
+    // file takes its access and is synced (prepare()), and later takes the target's
+    // place (place()). False, with the reason, where a step fails.
+    bool prepare(const AccessOf& like);
+    bool prepare();
+    bool place(bool replace = true);
     // The file's permission bits (and so an ACL's mask) go no wider than `bits`
     // once it has taken the access putInPlace() gives it.
     void narrowTo(mode_t bits) { narrowTo_ = bits; }
@@ -75,6 +81,7 @@ private:
     int fd_ = -1;
     int systemError_ = 0;
     bool placed_ = false;
+    bool prepared_ = false;
     mode_t narrowTo_ = 07777;
     bool synced_ = true;
     dev_t device_ = 0; // the file's identity while it is closed
