@@ -328,9 +328,7 @@ def rücksicherung_nach_dem_gdpdu_export(a, arbeit):
     for name in archive:
         with zipfile.ZipFile(os.path.join(a, name)) as z:
             prüfen("01/" + exporte[0] in z.namelist(), "das Archiv hält die GDPdU-Datenbank nicht: %r" % z.namelist())
-        d, box = zurücksichern_aus_dem_menü(os.path.join(a, name))
-        gui.click(knopf(d, "Schließen"))
-        gui.settle()
+        _, box = zurücksichern_aus_dem_menü(os.path.join(a, name))
         prüfen("Die Rücksicherung wurde durchgeführt" in box["text"], "die Rücksicherung meldet: %r" % box)
         prüfen(wert(a, "SELECT Suchname FROM Filtervorlagen WHERE Tabelle = 'GDPdU'") == "gesichert",
                "die Firmendatei kam nicht zurück")

@@ -2,6 +2,7 @@
 
 #include "platform/system/FileAccess.h"
 #include "platform/system/FileName.h"
+#include "platform/system/Leftovers.h"
 #include "platform/system/NewFile.h"
 
 #include <QDir>
@@ -538,6 +539,8 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
     std::optional<system::NewFile> log;
     if (!journal.isEmpty()) {
         log.emplace(journal);
+        // Held while the files take their places: a start of this user's meanwhile leaves it to this call.
+        if (log->handle() >= 0) system::holdWork(log->handle());
         QByteArray lines;
         for (const auto& [target, file] : written)
             lines += QUrl::toPercentEncoding(QFileInfo(file->fileName()).fileName()) + '\t' +
@@ -583,6 +586,11 @@ ZipStatus finishExtraction(const QString& journal, QStringList* placed, QStringL
         return failure(ZipCode::ReadOnly, QString("Unter dem Namen %1 steht %2; es ist kein Protokoll einer "
                                                   "Rücksicherung dieses Benutzers.")
                                               .arg(journal, home.describe(name)));
+    // A restore that is still putting its files in place holds its journal.
+    if (!system::holdWork(fd)) {
+        ::close(fd);
+        return {};
+    }
     QFile file;
     QByteArray text;
     if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) text = file.readAll();
