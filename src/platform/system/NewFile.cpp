@@ -68,22 +68,31 @@ void NewFile::make(const QString& kind) {
     // Made and locked under a name no sweep of its kind takes unlocked, then named as of
     // its kind: another writer's sweep never meets it without its lock. One that takes
     // it before it is named costs another.
+    QString swapped;
     for (int attempt = 0; !kind.isEmpty() && attempt < 10; ++attempt) {
         QString fresh;
         const int fd = folder_.makeUnique(targetName_ + u'.' + kind + u'~', &fresh);
         if (fd < 0) break;
         const QString named = targetName_ + u'.' + kind + fresh.mid(fresh.lastIndexOf(u'.'));
-        if (holdWork(fd) && folder_.names(fresh, fd) && renameFree(folder_, fresh, named) && folder_.names(named, fd)) {
+        const bool renamed = holdWork(fd) && folder_.names(fresh, fd) && renameFree(folder_, fresh, named);
+        if (renamed && folder_.names(named, fd)) {
             fd_ = fd;
             ownName_ = named;
             removeLeftoversOfKind(folder_, kind);
             break;
         }
+        swapped = folder_.swapped(renamed ? named : fresh);
         folder_.removeIfNames(fresh, fd);
         ::close(fd);
     }
     name_ = folder_.filePath(ownName_);
     if (fd_ >= 0) return;
+    // Each new file was taken or exchanged by another user before it bore its name.
+    if (!swapped.isEmpty()) {
+        systemError_ = EPERM;
+        error_ = swapped;
+        return;
+    }
     systemError_ = errno;
     error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, systemText(systemError_));
 }
