@@ -16,6 +16,7 @@
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Fremdjournal.h"
 #include "support/Halteprozess.h"
+#include "support/Kleindatenträger.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
@@ -300,14 +301,11 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileGetsTheFileReadOnlyAndIsToldWhy) {
 // reading and says why at the opening, not at the first refused write.
 TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
     const QString ort = dir.file("nurlesen");
-    ASSERT_TRUE(QDir().mkpath(ort));
-    const QByteArray einhängepunkt = QFile::encodeName(ort);
-    if (::mount("tmpfs", einhängepunkt.constData(), "tmpfs", 0, "size=4m") != 0)
-        GTEST_SKIP() << "kein tmpfs einzuhängen: " << std::strerror(errno);
-    const std::shared_ptr<void> aushängen(nullptr, [&](void*) { ::umount2(einhängepunkt.constData(), MNT_DETACH); });
+    const test::Kleindatenträger platte(ort, "4m");
+    if (!platte.verwehrt().isEmpty()) GTEST_SKIP() << platte.verwehrt().toStdString();
     const QString firma = ort + "/FIRMA.MDB";
     ASSERT_TRUE(QFile::copy(pfad, firma));
-    ASSERT_EQ(::mount(nullptr, einhängepunkt.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+    ASSERT_EQ(::mount(nullptr, platte.einhängepunkt().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
     DatenbankPfad = firma;
     // A reader cannot add what the small file lacks: the field Grafik and the default of VorgabeUSt.

@@ -16,6 +16,7 @@
 #include "support/Eintippen.h"
 #include "support/Fremdjournal.h"
 #include "support/Helferprozess.h"
+#include "support/Kleindatenträger.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -35,10 +36,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sys/mount.h>
-#include <memory>
-#include <cstring>
-#include <cerrno>
 #include <utility>
 
 using namespace zarfin;
@@ -111,6 +108,16 @@ protected:
         test::EinstellungInDatei(dir.file(name), "Firma", firma);
     }
     QString db() const { return dir.file("ZARFIN.MDB"); }
+    // The database closed, the folder the team's and each file a's with `rechte` (real
+    // Unix users); none, with the reason, where there are no users.
+    std::optional<test::Benutzerkreis> alsTeam(mode_t rechte, QString* grund) {
+        const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(grund);
+        if (!benutzer) return benutzer;
+        DatenbankSchließen();
+        test::Zuweisen(dir.path(), 0, benutzer->team, 0770);
+        for (const QString& name : dateienIn(dir)) test::Zuweisen(dir.file(name), benutzer->a.uid, benutzer->team, rechte);
+        return benutzer;
+    }
     QString firma(const QString& name) const { return test::EinstellungImDatei(dir.file(name), "Firma"); }
 
     test::TempDir dir;
@@ -345,11 +352,8 @@ TEST_F(Zurücksetzen, ARestoredDatabaseStaysTheFileOfEveryUser) {
 // are listed as ever, a day's second name by its day.
 TEST_F(Zurücksetzen, TheListSaysWhoseABackupIsThatZarfinDidNotPack) {
     QString grund;
-    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
+    const std::optional<test::Benutzerkreis> benutzer = alsTeam(0660, &grund);
     if (!benutzer) GTEST_SKIP() << grund.toStdString();
-    DatenbankSchließen();
-    test::Zuweisen(dir.path(), 0, benutzer->team, 0770);
-    for (const QString& name : dateienIn(dir)) test::Zuweisen(dir.file(name), benutzer->a.uid, benutzer->team, 0660);
     {
         test::AlsBenutzer als(benutzer->b, 022);
         ASSERT_TRUE(zip::createZip(dir.file("ZARFIN_20240309.BAK"), db(), "ZARFIN.MDB").ok());
@@ -374,11 +378,8 @@ TEST_F(Zurücksetzen, TheListSaysWhoseABackupIsThatZarfinDidNotPack) {
 // On a full disk the reset says so and blames not the backup, which is whole.
 TEST_F(Zurücksetzen, AResetOnAFullDiskTellsTheRealReason) {
     const QString ort = dir.file("voll");
-    ASSERT_TRUE(QDir().mkpath(ort));
-    const QByteArray einhängepunkt = QFile::encodeName(ort);
-    if (::mount("tmpfs", einhängepunkt.constData(), "tmpfs", 0, "size=8m") != 0)
-        GTEST_SKIP() << "kein tmpfs einzuhängen: " << std::strerror(errno);
-    const std::shared_ptr<void> aushängen(nullptr, [&](void*) { ::umount2(einhängepunkt.constData(), MNT_DETACH); });
+    const test::Kleindatenträger platte(ort, "8m");
+    if (!platte.verwehrt().isEmpty()) GTEST_SKIP() << platte.verwehrt().toStdString();
     DatenbankSchließen();
     for (const char* name : {"ZARFIN.MDB", "ZARFIN_20240301.BAK"}) ASSERT_TRUE(QFile::copy(dir.file(name), ort + '/' + name));
     DatenbankPfad = ort + "/ZARFIN.MDB";
@@ -409,11 +410,8 @@ TEST_F(Zurücksetzen, AResetOnAFullDiskTellsTheRealReason) {
 // file of a user who may change the database.
 TEST_F(Zurücksetzen, AReadersFileUnderABackupsNameIsNeverRead) {
     QString grund;
-    const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(&grund);
+    const std::optional<test::Benutzerkreis> benutzer = alsTeam(0640, &grund);
     if (!benutzer) GTEST_SKIP() << grund.toStdString();
-    DatenbankSchließen();
-    test::Zuweisen(dir.path(), 0, benutzer->team, 0770);
-    for (const QString& name : dateienIn(dir)) test::Zuweisen(dir.file(name), benutzer->a.uid, benutzer->team, 0640);
     {
         test::AlsBenutzer als(benutzer->b, 022);
         ASSERT_TRUE(QFile::copy(db(), dir.file("seine.MDB")));
