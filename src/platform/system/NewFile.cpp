@@ -58,12 +58,12 @@ NewFile::NewFile(const QString& target, const QString& kind) : target_(target) {
     make(kind);
 }
 
-NewFile::NewFile(const Folder& folder, const QString& name, const QString& kind)
+NewFile::NewFile(const Folder& folder, const QString& name, const QString& kind, bool sweep)
     : folder_(folder), targetName_(name), target_(folder.filePath(name)) {
-    make(kind);
+    make(kind, sweep);
 }
 
-void NewFile::make(const QString& kind) {
+void NewFile::make(const QString& kind, bool sweep) {
     if (kind.isEmpty()) fd_ = folder_.makeUnique(targetName_, &ownName_);
     // Made and locked under a name no sweep of its kind takes unlocked, then named as of
     // its kind: another writer's sweep never meets it without its lock. One that takes
@@ -78,7 +78,7 @@ void NewFile::make(const QString& kind) {
         if (renamed && folder_.names(named, fd)) {
             fd_ = fd;
             ownName_ = named;
-            removeLeftoversOfKind(folder_, kind);
+            if (sweep) removeLeftoversOfKind(folder_, kind);
             break;
         }
         swapped = folder_.swapped(renamed ? named : fresh);

@@ -24,8 +24,10 @@ public:
     // while it lives: what writers of this user's that were killed left under that
     // name goes (Leftovers.h).
     NewFile(const QString& target, const QString& kind);
-    // The same for the target `name` in `folder`, with a kind as above where one is given.
-    NewFile(const Folder& folder, const QString& name, const QString& kind = {});
+    // The same for the target `name` in `folder`, with a kind as above where one is given;
+    // without `sweep` where the caller swept the folder of the kind already (many files
+    // written into one folder, each of which would look at the whole folder again).
+    NewFile(const Folder& folder, const QString& name, const QString& kind = {}, bool sweep = true);
     // Removes the file where it was not put in place.
     ~NewFile();
     NewFile(const NewFile&) = delete;
@@ -87,7 +89,7 @@ private:
     dev_t device_ = 0; // the file's identity while it is closed
     ino_t inode_ = 0;
 
-    void make(const QString& kind);
+    void make(const QString& kind, bool sweep = true);
     bool reopen();
 };
 

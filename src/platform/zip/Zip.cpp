@@ -492,6 +492,8 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
         QString why;
         system::Folder folder = system::makeFolders(path, &why);
         if (!folder.isOpen()) return failure(ZipCode::WriteFailed, why);
+        // What killed extractions left goes once for the folder, not once for each file written there.
+        system::removeLeftoversOfKind(folder, kExtracting);
         folders.emplace(path, std::move(folder));
     }
     // Every target is one the user may replace before any is written: a refusal half-way
@@ -512,7 +514,8 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
             return failure(ZipCode::EntryMissing,
                            QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, target.entryName));
         const QFileInfo file(target.file);
-        auto out = std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName(), kExtracting);
+        auto out =
+            std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName(), kExtracting, false);
         if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), *out); !status.ok()) return status;
         if (check)
             if (const QString why = check(target, *out); !why.isEmpty()) {
