@@ -195,6 +195,15 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
     return {};
 }
 
+// The folder's names on the disk: the renames done in it survive a crash. Its handle
+// only finds it (O_PATH), so the folder is opened for this through it.
+void syncFolder(const system::Folder& folder) {
+    const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // A target's folder that another user moved away or exchanged while the files were
 // written: the files would not be where they belong.
 std::optional<ZipStatus> folderMoved(const std::map<QString, system::Folder>& folders, bool placed) {
@@ -553,6 +562,7 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
             return failure(ZipCode::WriteFailed, log->errorString().isEmpty()
                                                      ? QString("Die Datei %1 kann nicht geschrieben werden.").arg(journal)
                                                      : log->errorString());
+        syncFolder(log->folder());
     }
     QStringList placed;
     for (const auto& [target, file] : written) {
@@ -566,7 +576,7 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
         file->close();
         placed << file->target();
     }
-    for (const auto& [path, folder] : folders) ::fsync(folder.handle());
+    for (const auto& [path, folder] : folders) syncFolder(folder);
     if (log) {
         QString why;
         if (system::removeName(journal, &why) != 0) return failure(ZipCode::WriteFailed, why);
@@ -623,7 +633,7 @@ ZipStatus finishExtraction(const QString& journal, QStringList* placed, QStringL
         ::close(waiting);
     }
     for (const auto& [path, folder] : folders)
-        if (folder.isOpen()) ::fsync(folder.handle());
+        if (folder.isOpen()) syncFolder(folder);
     QString why;
     if (home.removeName(name, &why) != 0) *open << why;
     return {};
