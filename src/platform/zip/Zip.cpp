@@ -550,9 +550,9 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
     }
     std::optional<system::NewFile> log;
     if (!journal.isEmpty()) {
-        log.emplace(journal);
-        // Held while the files take their places: a start of this user's meanwhile leaves it to this call.
-        if (log->handle() >= 0) system::holdWork(log->handle());
+        // Of a kind, so held while the files take their places (a start of this user's
+        // meanwhile leaves it to this call) and swept where a kill left it unfinished.
+        log.emplace(journal, kJournal);
         QByteArray lines;
         for (const auto& [target, file] : written)
             lines += QUrl::toPercentEncoding(QFileInfo(file->fileName()).fileName()) + '\t' +

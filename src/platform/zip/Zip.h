@@ -25,6 +25,8 @@ namespace zarfin::zip {
 inline const QString kExtracting = QStringLiteral("Rücksicherung");
 // The kind of a new archive until it is put in place.
 inline const QString kWriting = QStringLiteral("Archiv-in-Arbeit");
+// The kind of an extraction's journal (extractFiles()) until it is put in place.
+inline const QString kJournal = QStringLiteral("Protokoll-in-Arbeit");
 
 enum class ZipCode {
     Ok = 0,
