@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <acl/libacl.h>
 #include <algorithm>
 #include <atomic>
@@ -374,6 +375,21 @@ QString unsharedReason(const QString& file, const QString& reference, int error)
 }
 
 int openToRead(const QString& path, QString* refused, qint64 limit) {
+    // The name of a descriptor of this process's leads to that very file, whatever its
+    // name in its folder leads to now: the kernel follows it, never its text.
+    static const QRegularExpression ownDescriptor(QStringLiteral("^/proc/self/fd/\\d+$"));
+    if (ownDescriptor.match(path).hasMatch()) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (limit < 0 || info.st_size <= limit) &&
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+            return fd;
+        const int error = fd < 0 ? errno : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
+        if (fd >= 0) ::close(fd);
+        *refused = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+        errno = error;
+        return -1;
+    }
     QString name;
     const Folder folder = Folder::of(path, &name);
     if (!folder.isOpen() && folder.systemError() == EPERM) *refused = folder.errorString();

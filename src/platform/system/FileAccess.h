@@ -117,6 +117,8 @@ QString unsharedReason(const QString& file, const QString& reference, int error)
 
 // Opens `path` for reading where it names a regular file: a link is followed only
 // where trustedTarget() follows it, and a pipe or device there is never waited on.
+// "/proc/self/fd/<n>" opens the very file this process has open on <n>, whatever
+// stands under its name now.
 // -1 with errno otherwise: ENOENT where nothing stands there, else (EPERM for a link
 // not followed, EISDIR for a folder, EINVAL for a pipe, device or socket) with
 // *refused naming the file and describing what stands there; EFBIG for a file larger
