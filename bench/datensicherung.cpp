@@ -6,14 +6,20 @@
 // within 1.1 of the wall time of the byte copy it replaced, its peak memory under
 // 40 MB. The backup of the company with 1,000 further files while 4,000 users may
 // read the company file (support/Benutzergruppe.h), each file judged for them, within
-// 1.10 of the same copy, packing and reading back without that rule.
+// 1.10 of the same copy, packing and reading back without that rule. The restore of
+// that archive; and the first opening of a day beside 10,000 files, with 50 work files
+// of killed backups of other days there, within 1.05 of the same without them.
 #include "database/DatenbankKopie.h"
+#include "database/DatenbankSicherheitskopie.h"
+#include "database/DatenbankZustand.h"
+#include "database/Vorlage.h"
 #include "shell/SicherungsArchiv.h"
 #include "platform/zip/Zip.h"
 #include "support/Benchfirma.h"
 #include "support/Benutzergruppe.h"
 #include "support/Messen.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,6 +139,75 @@ void TausendDateienOhneRegel(benchmark::State& state) { TausendDateienSichern(st
 void TausendDateienMitRegel(benchmark::State& state) { TausendDateienSichern(state, true); }
 BENCHMARK(TausendDateienOhneRegel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(TausendDateienMitRegel)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+// The restore of that archive: the company file and the 1,000 notes, each written,
+// synced and given its access before all take their places in one pass, the journal
+// beside them.
+void TausendDateienZurücksichern(benchmark::State& state) {
+    firma();
+    if (!bench::OhneGruppe().isEmpty()) {
+        state.SkipWithError(bench::OhneGruppe().toStdString().c_str());
+        return;
+    }
+    const QString archiv = firma().dir.filePath("Tausend.zip");
+    if (TausendDateien().size() != kWeitere + 1 || !SicherungSchreiben(archiv, TausendDateien(), firma().pfad).ok()) {
+        state.SkipWithError("the archive could not be set up");
+        return;
+    }
+    const QList<DateiMaske> masken =
+        DateiMaskenZerlegen(firma().pfad + ';' + firma().dir.filePath("Notizen") + "/*.TXT");
+    schrittMessen(state, [&] {
+        QList<SicherungsDatei> dateien;
+        RücksicherungsBericht bericht;
+        zip::ZipStatus status = RücksicherungLesen(archiv, masken, dateien);
+        if (status.ok()) status = RücksicherungSchreiben(archiv, dateien, firma().pfad, &bericht);
+        if (!status.ok()) state.SkipWithError(qPrintable(status.message));
+        for (const QString& halte : bericht.aufbewahrt) QFile::remove(halte);
+    });
+    QFile::remove(archiv);
+}
+BENCHMARK(TausendDateienZurücksichern)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+
+constexpr int kNachbarn = 10000;
+constexpr int kReste = 50;
+
+// A small company file among 10,000 other files, made once.
+const QString& FirmaUnterVielen() {
+    static QTemporaryDir ordner;
+    static const QString pfad = [] {
+        const QString firmendatei = ordner.filePath("FIRMA.MDB");
+        database::VorlageSchreiben(firmendatei);
+        for (int i = 0; i < kNachbarn; ++i) QFile(ordner.filePath(QStringLiteral("NOTIZ%1.TXT").arg(i))).open(QIODevice::WriteOnly);
+        return firmendatei;
+    }();
+    return pfad;
+}
+
+// The first opening of a day takes that day's backup; with `reste`, what 50 killed
+// backups of other days left lies beside it, under the names of their archives.
+void ErsteÖffnungDesTages(benchmark::State& state, bool reste) {
+    DatenbankPfad = FirmaUnterVielen();
+    SicherungsTage = 0;
+    const QDir ordner = QFileInfo(DatenbankPfad).dir();
+    QDate tag(2030, 1, 1);
+    for (auto _ : state) {
+        tag = tag.addDays(1);
+        for (int i = 0; reste && i < kReste; ++i)
+            QFile(ordner.filePath(QFileInfo(SicherungsPfad(DatenbankPfad, tag.addDays(-1 - i))).fileName() +
+                                  ".Archiv-in-Arbeit.rest" + QString::number(i)))
+                .open(QIODevice::WriteOnly);
+        bench::Messen(state, [&] { DatenbankSicherheitskopie(tag); });
+        QFile::remove(SicherungsPfad(DatenbankPfad, tag));
+        if (reste && ordner.entryList({"*.Archiv-in-Arbeit.*"}, QDir::Files).size() != 0)
+            state.SkipWithError("leftovers stayed");
+    }
+    DatenbankPfad.clear();
+}
+
+void ErsteÖffnungOhneReste(benchmark::State& state) { ErsteÖffnungDesTages(state, false); }
+void ErsteÖffnungMitFünfzigResten(benchmark::State& state) { ErsteÖffnungDesTages(state, true); }
+BENCHMARK(ErsteÖffnungOhneReste)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(ErsteÖffnungMitFünfzigResten)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 } // namespace
 

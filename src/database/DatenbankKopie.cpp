@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,27 +33,50 @@ auto inSitzung(const QString& quelle, const Kopieren& kopieren) {
 }
 
 QString kopienPräfix() { return QStringLiteral("Zarfin-Sicherungskopien-%1-").arg(::geteuid()); }
+// The name a folder of the copies is made and locked under before it takes its own.
+QString neuPräfix() { return QStringLiteral("Zarfin-Sicherungskopien-neu-%1-").arg(::geteuid()); }
 
-void verwaisteEntfernen() { system::removeLeftovers(system::Folder(QDir::tempPath()), kopienPräfix()); }
+// Both kinds of names in one sweep; one may take a new folder before it is locked or
+// named, and its maker then makes another.
+void verwaisteEntfernen() {
+    system::removeLeftovers(system::Folder(QDir::tempPath()), QStringLiteral("Zarfin-Sicherungskopien-"));
+}
+
+bool dieselbe(int fd, const QString& pfad) {
+    struct stat gesperrt {}, benannt {};
+    return ::fstat(fd, &gesperrt) == 0 && ::lstat(QFile::encodeName(pfad).constData(), &benannt) == 0 &&
+           gesperrt.st_ino == benannt.st_ino && gesperrt.st_dev == benannt.st_dev;
+}
 
 } // namespace
 
-Kopienordner::Kopienordner() : ordner_((verwaisteEntfernen(), QDir::tempPath() + '/' + kopienPräfix() + "XXXXXX")) {
-    // Another backup's sweep may take the new folder before it is locked: then a new one.
-    for (int versuch = 0; versuch < 10 && ordner_.isValid(); ++versuch) {
-        sperre_ = ::open(QFile::encodeName(ordner_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat gesperrt {}, benannt {};
-        if (sperre_ >= 0 && system::holdWork(sperre_) && ::fstat(sperre_, &gesperrt) == 0 &&
-            ::stat(QFile::encodeName(ordner_.path()).constData(), &benannt) == 0 && gesperrt.st_ino == benannt.st_ino &&
-            gesperrt.st_dev == benannt.st_dev)
+Kopienordner::Kopienordner() {
+    verwaisteEntfernen();
+    for (int versuch = 0; versuch < 10 && pfad_.isEmpty(); ++versuch) {
+        QTemporaryDir neu(QDir::tempPath() + u'/' + neuPräfix() + "XXXXXX");
+        if (!neu.isValid()) {
+            fehler_ = neu.errorString();
             return;
-        if (sperre_ >= 0) ::close(sperre_);
-        sperre_ = -1;
-        ordner_ = QTemporaryDir(QDir::tempPath() + '/' + kopienPräfix() + "XXXXXX");
+        }
+        const int fd = ::open(QFile::encodeName(neu.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QString pfad = QDir::tempPath() + u'/' + kopienPräfix() + neu.path().mid(neu.path().lastIndexOf(u'-') + 1);
+        if (fd >= 0 && system::holdWork(fd) && dieselbe(fd, neu.path()) &&
+            ::renameat2(AT_FDCWD, QFile::encodeName(neu.path()).constData(), AT_FDCWD, QFile::encodeName(pfad).constData(),
+                        RENAME_NOREPLACE) == 0) {
+            neu.setAutoRemove(false);
+            if (dieselbe(fd, pfad)) {
+                pfad_ = pfad;
+                sperre_ = fd;
+                return;
+            }
+        }
+        if (fd >= 0) ::close(fd);
     }
+    if (fehler_.isEmpty()) fehler_ = QStringLiteral("Der Ordner für die Kopien wurde immer wieder entfernt, ehe er gesperrt war.");
 }
 
 Kopienordner::~Kopienordner() {
+    if (!pfad_.isEmpty()) QDir(pfad_).removeRecursively();
     if (sperre_ >= 0) ::close(sperre_);
 }
 

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 namespace zarfin {
 
@@ -30,7 +29,9 @@ QList<Datenbankkopie> DatenbankMitVerknüpftenKopieren(const QString& quelle, co
 // A folder of this user's in the temporary folder for the copies a backup makes
 // before it packs them, named as such ("Zarfin-Sicherungskopien-<user id>-…") and
 // locked while it lives. Making one removes the folders that backups of this user
-// left when they were killed: no lock holds them any more.
+// left when they were killed: no lock holds them any more. It is made and locked
+// under a name no sweep of these folders takes, and only then takes its own: another
+// backup's sweep never meets it unlocked.
 class Kopienordner {
 public:
     Kopienordner();
@@ -38,13 +39,13 @@ public:
     Kopienordner(const Kopienordner&) = delete;
     Kopienordner& operator=(const Kopienordner&) = delete;
 
-    bool isValid() const { return ordner_.isValid(); }
-    QString errorString() const { return ordner_.errorString(); }
-    QString path() const { return ordner_.path(); }
-    QString filePath(const QString& name) const { return ordner_.filePath(name); }
+    bool isValid() const { return !pfad_.isEmpty(); }
+    QString errorString() const { return fehler_; }
+    QString path() const { return pfad_; }
+    QString filePath(const QString& name) const { return pfad_ + u'/' + name; }
 
 private:
-    QTemporaryDir ordner_;
+    QString pfad_, fehler_;
     int sperre_ = -1;
 };
 

@@ -37,7 +37,7 @@ QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& 
     // The compacted file takes the access the database had: taken from the database
     // itself before it moves, since another user may put a file of his under the
     // copy's name the moment it is free.
-    const system::AccessOf datenbank(datenbankPfad);
+    const system::AccessOf datenbank(datenbankPfad, system::AccessOf::Role::CompanyFile);
     // A journal beside the file would be played into the compacted one.
     if (QString journal = jet::DBEngine::UnfinishedJournal(datenbankPfad); !journal.isEmpty()) return journal;
     // Only renamed, never copied: a copy would write the company's data wherever a
@@ -95,6 +95,14 @@ std::int16_t DatenbankReparieren(QString* beschreibung) {
         // From the repair until the compacted file bears the name, nobody else may
         // open the file: a session that did would go on writing into the copy.
         std::optional<jet::FileClaim> anspruch(std::in_place, datenbank);
+        // A rebuilt or compacted file that could not take the database's group would shut
+        // its group out: refused before anything changes.
+        QString name;
+        const system::Folder ordner = system::Folder::of(datenbank, &name);
+        if (const QString grund =
+                system::whyNotTakenPlace(system::AccessOf(ordner, name, system::AccessOf::Role::CompanyFile), ordner);
+            !grund.isEmpty())
+            throw jet::JetError(kDateizugriffsfehler, grund);
         reparatur = ReparaturMeldung(jet::DBEngine::RepairDatabase(datenbank));
         const auto pfade = ReparaturPfadeVon(datenbank);
         if (pfade) {

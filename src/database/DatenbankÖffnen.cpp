@@ -12,6 +12,7 @@
 #include "database/Strukturaktualisierung.h"
 #include "database/Transaktion.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/ListedFiles.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/ErrorMessage.h"
 #include "platform/jet/JetError.h"
@@ -285,15 +286,22 @@ bool ErsteHauptwährungSetzen(const QString& währung) {
 
 void DatenbankÖffnen(bool interaktiv) {
     schließenOhneStempel();
+    // A restore killed while its files took their places is finished before its company file opens.
+    UnterbrocheneRücksicherungAbschließen(DatenbankPfad);
 
     if (DatenbankPfad.isEmpty() || !QFileInfo(DatenbankPfad).isFile()) {
         // A restore stopped before the restored file took its name has kept the former one.
-        const QString halte = NeuesteHaltedatei(DatenbankPfad);
+        QStringList übergangen;
+        const QString halte = NeuesteHaltedatei(DatenbankPfad, &übergangen);
         dialogs::message("Die zuletzt benutzte Datenbank\n\n" + DatenbankPfad +
                          "\n\nist nicht vorhanden bzw. verfügbar! Bitte anschließend eine vorhandene Datenbank "
                          "auswählen." +
                          (halte.isEmpty() ? QString()
-                                          : "\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" + halte));
+                                          : "\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" + halte) +
+                         (übergangen.isEmpty() ? QString()
+                                               : "\n\nKeine vollständige Datenbank eines Benutzers, der sie ändern "
+                                                 "darf, und daher nicht genannt:\n\n" +
+                                                     dialogs::listed(übergangen, "\n")));
         DatenbankPfad = dialogs::current()
                             .openFile("Zarfin-Datenbank öffnen", ProgrammOrdner, QString())
                             .value_or(QString());

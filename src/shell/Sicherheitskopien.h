@@ -14,13 +14,16 @@
 namespace zarfin {
 
 // Rows 1..n, column 1 the backup's file name, column 2 its date (Null when the
-// name's eight date places are no valid date), newest first. Empty for a
-// database whose file name does not end in ".MDB". Only files of users who may change
-// the database; the others are named in *fremde (SicherungenImOrdner()).
+// name's eight date places are no valid date), column 3 whose it is where another
+// user put it there and the program did not pack it under that name (SicherungsMarke()),
+// newest first. Empty for a database whose file name does not end in ".MDB". Only
+// files of users who may change the database; the others are named in *fremde
+// (SicherungenImOrdner()).
 grid::DatenArray SicherheitskopienListe(const QString& datenbankPfad, QStringList* fremde = nullptr);
 
-// "Kopie vom: 05.03.2024, Datei: ZARFIN_20240305.BAK"
-QString SicherheitskopieText(const QString& datei, const QDate& datum);
+// "Kopie vom: 05.03.2024, Datei: ZARFIN_20240305.BAK", with whose it is where the
+// list names it: ", von zarfin_c, nicht von Zarfin angelegt".
+QString SicherheitskopieText(const QString& datei, const QDate& datum, const QString& von = {});
 
 enum class Rücksicherung { Erledigt, Fehlgeschlagen, Abgebrochen };
 

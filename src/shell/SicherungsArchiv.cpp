@@ -2,6 +2,7 @@
 
 #include "core/DateiHilfen.h"
 #include "database/DatenbankKopie.h"
+#include "database/DatenbankSicherheitskopie.h"
 #include "platform/jet/Errors.h"
 #include "platform/jet/FileClaim.h"
 #include "platform/jet/JetError.h"
@@ -24,6 +25,7 @@
 #include <QSet>
 #include <algorithm>
 #include <list>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,6 +265,16 @@ zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<Sicher
     if (dateien.isEmpty())
         return {zip::ZipCode::ReadOnly, "Keine der Dateien des Archivs darf ersetzt werden:\r\r" +
                                             b.ausgelassen.join("\r") + "\r\rEs wurde keine Datei verändert."};
+    // The restored company file takes exactly the access of the one it replaces, judged
+    // here once, whoever restores it; where it could not, nothing is restored.
+    std::optional<system::AccessOf> firmenzugriff;
+    if (!firma.isEmpty()) {
+        QString name;
+        const system::Folder ordner = system::Folder::of(DateisystemPfad(datenbank), &name);
+        firmenzugriff.emplace(ordner, name, system::AccessOf::Role::CompanyFile);
+        if (const QString warum = system::whyNotTakenPlace(*firmenzugriff, ordner); !warum.isEmpty())
+            return {zip::ZipCode::ReadOnly, warum + "\r\rEs wurde keine Datei verändert."};
+    }
     // A database another workstation has open must not be replaced under it; the
     // claims keep every session out until all files are back.
     std::list<jet::FileClaim> ansprüche;
@@ -308,21 +320,41 @@ zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<Sicher
     }
     // The extraction makes the folders and opens each once: one that another user
     // exchanges meanwhile takes no file anywhere else.
+    // Another database (the tax-audit export's beside the company file) that is not whole
+    // stays as it is, named: it never keeps the rest from being restored.
     QList<zip::ZipTarget> ziele;
-    for (const SicherungsDatei& d : std::as_const(dateien))
-        ziele.append({d.eintrag, d.pfad});
+    for (const SicherungsDatei& d : std::as_const(dateien)) {
+        const bool istFirma = dateiSchlüssel(d.pfad) == firma;
+        ziele.append({d.eintrag, d.pfad, istFirma && firmenzugriff ? &*firmenzugriff : nullptr, !istFirma});
+    }
     zip::ZipStatus status =
         zip::extractFiles(DateisystemPfad(archiv), ziele, [](const zip::ZipTarget& ziel, const system::NewFile& datei) {
+            if (ziel.optional) return AndereDatenbankPrüfen(ziel, datei);
             const QString schaden = RückgesicherteDateiPrüfen(ziel, datei);
             return schaden.isEmpty() ? schaden : schaden + "\r\rEs wurde keine Datei verändert.";
-        });
+        }, firma.isEmpty() ? QString() : RücksicherungsProtokoll(DateisystemPfad(datenbank)));
     if (!status.ok()) {
         status.message += zurücknehmen();
         return status;
     }
-    b.zurückgesichert = int(dateien.size());
-    for (const auto& [pfad, halte] : std::as_const(behalten)) b.aufbewahrt << halte;
+    b.ausgelassen << status.leftOut;
+    b.zurückgesichert = int(dateien.size() - status.leftOut.size());
+    // A database left out kept its place: its second name goes.
+    for (const auto& [pfad, halte] : std::as_const(behalten)) {
+        if (!dieselbeDatei(pfad, halte)) {
+            b.aufbewahrt << halte;
+            continue;
+        }
+        QString grund;
+        if (system::removeName(halte, &grund) != 0) errorlog::record(QStringLiteral("Datenrücksicherung"), 0, grund);
+    }
     return status;
+}
+
+QString AndereDatenbankPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei) {
+    if (!ziel.file.endsWith(".MDB", Qt::CaseInsensitive)) return {};
+    const QString schaden = jet::DBEngine::CheckCopy(datei);
+    return schaden.isEmpty() ? schaden : schaden + QStringLiteral(" Die Datei %1 bleibt, wie sie war.").arg(ziel.file);
 }
 
 QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei) {

@@ -58,11 +58,14 @@ zip::ZipStatus SicherungSchreiben(const QString& archiv, const QList<SicherungsD
 zip::ZipStatus RücksicherungLesen(const QString& archiv, const QList<DateiMaske>& masken,
                                   QList<SicherungsDatei>& dateien);
 
-// Why a file written from an archive may not take its target's place: a database
-// (".MDB") whose copy fails the engine's integrity check or is no company database
-// (another program's, an empty one) (German, naming it); empty otherwise. The check
-// of every restore (zip::TargetCheck).
+// Why a company file written from an archive may not take its target's place: a
+// database (".MDB") whose copy fails the engine's integrity check or is no company
+// database (another program's, an empty one) (German, naming it); empty otherwise.
+// The check of the company file in every restore and reset (zip::TargetCheck).
 QString RückgesicherteDateiPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei);
+// The same for any other file of a restore: a database (".MDB") that fails the engine's
+// integrity check, named; empty otherwise. A restore leaves such a file out.
+QString AndereDatenbankPrüfen(const zip::ZipTarget& ziel, const system::NewFile& datei);
 
 // What a restore did beyond putting the files back: each text names a file (German).
 struct RücksicherungsBericht {
@@ -72,11 +75,13 @@ struct RücksicherungsBericht {
 };
 
 // Puts the listed files back, all of them or none: a damaged archive, a database
-// among them that another session has open or whose copy in the archive is no whole
-// database (RückgesicherteDateiPrüfen()), a file that cannot be replaced, changes
-// none of them. A file another user owns, or one the user may not replace, is left
-// out and named, never written over; the company file `datenbank` alone is restored
-// whoever owns it. A database it replaces keeps a keep file name (Aufbewahren()),
+// among them that another session has open, a company file whose copy in the archive
+// is no whole company database (RückgesicherteDateiPrüfen()), a file that cannot be
+// replaced, changes none of them. Another database whose copy is not whole
+// (AndereDatenbankPrüfen()), a file another user owns, or one the user may not
+// replace, is left out and named, never written over; the company file `datenbank`
+// alone is restored whoever owns it, with exactly its access (FileAccess.h), or,
+// where it could not take its group, nothing is. A database it replaces keeps a keep file name (Aufbewahren()),
 // which stays once its place was taken, named in the message of a later failure.
 zip::ZipStatus RücksicherungSchreiben(const QString& archiv, const QList<SicherungsDatei>& dateien,
                                       const QString& datenbank, RücksicherungsBericht* bericht = nullptr);

@@ -12,6 +12,7 @@
 #include "platform/jet/Workspace.h"
 #include "platform/system/FileAccess.h"
 #include "platform/system/NewFile.h"
+#include "platform/system/Permissions.h"
 #include "platform/zip/Zip.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Namenstausch.h"
@@ -101,6 +102,61 @@ TEST_F(Mehrbenutzer, ACompactedFileStaysTheFileOfEveryUser) {
     EXPECT_EQ(arbeiten(benutzer->b, kunden), std::to_string(kunden)) << "the file stays as it was";
 }
 
+// A writer who is not the owner repairs and compacts the file: the new file takes
+// exactly its group and ACL, whether the group reaches it through the folder's setgid
+// bit or his own membership; a reader of the group never gets more. Where the file
+// could not take its group, the repair is refused before anything changes.
+TEST_F(Mehrbenutzer, AFileCompactedByAWriterWhoIsNotItsOwnerKeepsExactlyItsAccess) {
+    QString grund;
+    const std::optional<Unixbenutzer> d = test::GruppengastEinrichten(*benutzer, &grund);
+    ASSERT_TRUE(d) << grund.toStdString();
+    const QString mitC = QStringLiteral("u::rw-,u:%1:rw-,g::r--,m::rw-,o::---").arg(benutzer->c.name);
+    const struct {
+        const char* was;
+        const Unixbenutzer& wer;
+        mode_t ordnerRechte;
+        uid_t eigner;
+        gid_t gruppe;
+        QString acl;
+        std::string bLiest; // what b reads afterwards; empty: refused
+    } fälle[] = {
+        {"ACL with a writer outside the group", benutzer->c, 02770, benutzer->a.uid, benutzer->team, mitC, "SQLite"},
+        {"a group of writers beside the folder's", *d, 02770, benutzer->c.uid, benutzer->c.gruppe, {}, "nicht lesbar"},
+        {"a group the writer cannot give", benutzer->c, 0770, benutzer->a.uid, benutzer->team, mitC, ""},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.was);
+        QFile::remove(geteilt);
+        test::FirmendatenbankAnlegen(geteilt);
+        test::Zuweisen(ordner->pfad(), 0, benutzer->team, fall.ordnerRechte);
+        test::AclSetzen(ordner->pfad(), QStringLiteral("u::rwx,u:%1:rwx,u:%2:rwx,g::rwx,m::rwx,o::---")
+                                            .arg(benutzer->c.name, d->name));
+        test::Zuweisen(geteilt, fall.eigner, fall.gruppe, 0660);
+        if (!fall.acl.isEmpty()) test::AclSetzen(geteilt, fall.acl);
+        const ino_t vorher = rechte(geteilt).st_ino;
+        QString beschreibung;
+        int fehler = 0;
+        {
+            AlsBenutzer als(fall.wer, 022);
+            fehler = DatenbankReparieren(&beschreibung);
+        }
+        if (fall.bLiest.empty()) {
+            EXPECT_EQ(fehler, 75);
+            EXPECT_TRUE(beschreibung.contains("ihre Gruppe „" + system::groupNameOf(fall.gruppe) + "“")) << beschreibung.toStdString();
+            EXPECT_EQ(rechte(geteilt).st_ino, vorher) << "nothing changed";
+            continue;
+        }
+        ASSERT_EQ(fehler, 0) << beschreibung.toStdString();
+        EXPECT_NE(rechte(geteilt).st_ino, vorher);
+        EXPECT_EQ(rechte(geteilt).st_uid, fall.wer.uid);
+        EXPECT_EQ(rechte(geteilt).st_gid, fall.gruppe);
+        EXPECT_EQ(test::LesenAls(benutzer->b, geteilt).substr(0, 6), fall.bLiest.substr(0, 6));
+        EXPECT_FALSE(test::SchreibenAls(benutzer->b, geteilt, "b")) << "a reader of the group writes no byte";
+        EXPECT_EQ(arbeiten(fall.wer, 1), "1");
+        EXPECT_EQ(arbeiten(fall.eigner == benutzer->a.uid ? benutzer->a : benutzer->c, 2), "2") << "its owner works on";
+    }
+}
+
 // A new company that one user makes in a folder its group shares is the group's.
 TEST_F(Mehrbenutzer, ANewCompanyInAFolderItsGroupSharesIsTheGroups) {
     test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
@@ -140,7 +196,7 @@ TEST_F(Mehrbenutzer, ARacerSwappingEveryNewFileForALinkReachesNoFileOfTheUserAtW
     ASSERT_EQ(arbeiten(benutzer->a, 1), "1");
     const test::Opferdatei opfer(benutzer->a);
     {
-        const test::Namensräuber räuber(benutzer->b, ordner->pfad(), opfer.pfad());
+        const test::Namensräuber räuber(benutzer->b, ordner->pfad(), opfer.pfad(), test::Raubzeit::Benannt);
         AlsBenutzer als(benutzer->a, 022);
         QString beschreibung;
         EXPECT_NE(DatenbankReparieren(&beschreibung), 0);
@@ -199,7 +255,8 @@ TEST_F(Mehrbenutzer, ALinkUnderTheOldFilesNameTakesNoCompanyData) {
 }
 
 // A link under the name of today's backup, to another user's file or to nothing:
-// the opening says so, naming it, and writes nothing through it.
+// the opening says so, naming it, writes nothing through it, and takes the backup
+// under the day's next name.
 TEST_F(Mehrbenutzer, ALinkUnderTheDatedBackupsNameIsToldNotSkipped) {
     test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
     test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
@@ -218,18 +275,21 @@ TEST_F(Mehrbenutzer, ALinkUnderTheDatedBackupsNameIsToldNotSkipped) {
         EXPECT_TRUE(text.contains(archiv) && text.contains("symbolische Verknüpfung")) << text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(angelegt));
         EXPECT_TRUE(QFileInfo(archiv).isSymLink());
-        ASSERT_TRUE(QFile::remove(archiv));
+        EXPECT_TRUE(text.endsWith("angelegt unter:\n\n" + SicherungsPfad(geteilt, QDate::currentDate(), 2)));
+        ASSERT_TRUE(QFile::remove(archiv) && QFile::remove(SicherungsPfad(geteilt, QDate::currentDate(), 2)));
         dialoge->clear();
     }
     EXPECT_TRUE(opfer.unverändert());
     test::ErwarteteFehlerprotokollEinträge(2);
 }
 
-// A colleague puts things of his under the names of the dated backups, day after day
-// (an empty file, an archive of something else, a pipe): none is taken for the
-// day's backup, the opening says so for each and waits on none, and neither his
-// files nor the company file change. A backup of this file counts, whoever took it.
-TEST_F(Mehrbenutzer, AForeignFileUnderTheDatedBackupsNameIsNoBackup) {
+// A colleague who may write the company file puts things of his under the names of
+// the coming dated backups (an empty file, an archive of something else, a pipe, his
+// own zip of an old copy of the company file): none is taken for the day's backup.
+// The opening takes it under the day's next name and says so, naming what stands
+// there, waits on nothing, and neither his files nor the company file change; a
+// second opening of that day finds its own backup.
+TEST_F(Mehrbenutzer, AColleaguesFileUnderADatedBackupsNameNeverStopsTheDaysBackup) {
     test::Zuweisen(ordner->pfad(), 0, benutzer->team, 0770);
     test::Zuweisen(geteilt, benutzer->a.uid, benutzer->team, 0660);
     const QString anderes = ordner->datei("ANDERS.TXT");
@@ -245,19 +305,19 @@ TEST_F(Mehrbenutzer, AForeignFileUnderTheDatedBackupsNameIsNoBackup) {
     const struct {
         const char* was;
         std::function<void(const QString&)> hinlegen;
-        const char* steht; // empty: a backup of the file
     } fälle[] = {
-        {"leer", [](const QString& p) { QFile(p).open(QIODevice::WriteOnly); }, "eine Datei"},
-        {"ein anderes Archiv", [&](const QString& p) { zip::createZip(p, anderes, "ANDERS.TXT"); }, "eine Datei"},
-        {"eine Pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0666); },
-         "eine Gerätedatei, Pipe oder ein Socket"},
-        {"seine Sicherung", [&](const QString& p) { zip::createZip(p, geteilt, "FIRMA.MDB"); }, ""},
+        {"leer", [](const QString& p) { QFile(p).open(QIODevice::WriteOnly); }},
+        {"ein anderes Archiv", [&](const QString& p) { zip::createZip(p, anderes, "ANDERS.TXT"); }},
+        {"eine Pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0666); }},
+        {"seine Sicherung", [&](const QString& p) { zip::createZip(p, geteilt, "FIRMA.MDB"); }},
+        {"eine echte Sicherung eines anderen Tages",
+         [&](const QString& p) { ASSERT_EQ(SicherungPacken(geteilt, p + ".alt"), 0); ::rename(QFile::encodeName(p + ".alt").constData(), QFile::encodeName(p).constData()); }},
     };
     QDate tag = QDate::currentDate();
     for (const auto& fall : fälle) {
         SCOPED_TRACE(fall.was);
         tag = tag.addDays(1);
-        const QString archiv = SicherungsPfad(geteilt, tag);
+        const QString archiv = SicherungsPfad(geteilt, tag), zweites = SicherungsPfad(geteilt, tag, 2);
         {
             AlsBenutzer als(benutzer->b, 022);
             fall.hinlegen(archiv);
@@ -265,22 +325,24 @@ TEST_F(Mehrbenutzer, AForeignFileUnderTheDatedBackupsNameIsNoBackup) {
         struct stat vorher {};
         ASSERT_EQ(::lstat(QFile::encodeName(archiv).constData(), &vorher), 0);
         const QByteArray seines = S_ISREG(vorher.st_mode) ? inhalt(archiv) : QByteArray();
-        dialoge->clear();
-        {
-            AlsBenutzer als(benutzer->a, 022);
-            DatenbankSicherheitskopie(tag);
-        }
-        if (*fall.steht == 0) {
-            EXPECT_TRUE(dialoge->shown().empty());
-        } else {
+        for (int öffnung = 1; öffnung <= 2; ++öffnung) {
+            dialoge->clear();
+            {
+                AlsBenutzer als(benutzer->a, 022);
+                DatenbankSicherheitskopie(tag);
+            }
+            if (öffnung == 2) {
+                EXPECT_TRUE(dialoge->shown().empty()) << "the day's backup is taken once";
+                continue;
+            }
             ASSERT_EQ(dialoge->shown().size(), 1u);
             EXPECT_EQ(dialoge->shown()[0].text,
-                      "Die Sicherheitskopie(.BAK) der aktuellen Datenbank kann nicht angelegt werden, da unter ihrem "
-                      "Namen bereits " + system::describeName(archiv) + " steht" +
-                          (S_ISREG(vorher.st_mode) ? ", die keine Sicherheitskopie dieser Datenbank ist" : "") +
-                          ":\n\n" + archiv);
-            EXPECT_TRUE(dialoge->shown()[0].text.contains(fall.steht));
+                      "Unter dem Namen der heutigen Sicherheitskopie(.BAK) steht bereits, was Zarfin nicht als "
+                      "Sicherheitskopie dieser Datenbank angelegt hat:\n\n" +
+                          archiv + ": " + system::describeName(archiv) +
+                          "\n\nDie Sicherheitskopie wurde angelegt unter:\n\n" + zweites);
         }
+        EXPECT_EQ(SicherungPrüfen(geteilt, zweites), 0);
         struct stat nachher {};
         ASSERT_EQ(::lstat(QFile::encodeName(archiv).constData(), &nachher), 0);
         EXPECT_EQ(nachher.st_ino, vorher.st_ino);
@@ -291,9 +353,9 @@ TEST_F(Mehrbenutzer, AForeignFileUnderTheDatedBackupsNameIsNoBackup) {
         }
     }
     EXPECT_EQ(inhalt(geteilt), firma);
-    EXPECT_EQ(QDir(ordner->pfad()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 6)
-        << "the company file, the other file and the four names of the colleague's";
-    test::ErwarteteFehlerprotokollEinträge(3);
+    EXPECT_EQ(QDir(ordner->pfad()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 12)
+        << "the company file, the other file, the five names of the colleague's and the five backups";
+    test::ErwarteteFehlerprotokollEinträge(5);
 }
 
 } // namespace

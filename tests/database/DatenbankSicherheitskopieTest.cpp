@@ -165,7 +165,8 @@ TEST_F(Sicherung, PathWithoutMdbTakesNoBackup) {
 
 // b, who may only read the company file, zips a changed copy of it under the names of
 // a's dated backups of today and tomorrow (real Unix users): a's opening takes neither
-// for today's backup and names b's file; neither is listed among the backups.
+// for today's backup, names b's file and takes the backup under the day's next name;
+// neither of b's is listed among the backups.
 TEST(Sicherheitskopien, AReadersFilesUnderBackupNamesAreNeitherTakenNorListed) {
     std::optional<test::Benutzerkreis> benutzer;
     std::optional<test::GeteilterOrdner> ordner;
@@ -194,10 +195,10 @@ TEST(Sicherheitskopien, AReadersFilesUnderBackupNamesAreNeitherTakenNorListed) {
     }
     ASSERT_EQ(dialoge->shown().size(), 1u);
     const QString text = dialoge->shown()[0].text;
-    EXPECT_TRUE(text.contains("(Eigentümer „" + benutzer->b.name + "“") &&
-                text.contains(", deren Eigentümer die Datenbank nicht ändern darf:\n\n" + geplant[0]))
+    EXPECT_TRUE(text.contains(geplant[0] + ": eine Datei (Eigentümer „" + benutzer->b.name + "“") &&
+                text.endsWith("angelegt unter:\n\n" + SicherungsPfad(firma, heute, 2)))
         << text.toStdString();
-    EXPECT_TRUE(eigene.isEmpty());
+    EXPECT_EQ(eigene, QStringList{QFileInfo(SicherungsPfad(firma, heute, 2)).fileName()});
     ASSERT_EQ(fremde.size(), 2);
     EXPECT_TRUE(fremde[0].startsWith(geplant[0] + ": eine Datei (Eigentümer „" + benutzer->b.name + "“"))
         << fremde[0].toStdString();

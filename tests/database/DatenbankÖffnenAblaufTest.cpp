@@ -11,14 +11,17 @@
 #include "platform/jet/Constants.h"
 #include "platform/jet/Workspace.h"
 #include "platform/log/ErrorLog.h"
+#include "platform/system/FileAccess.h"
 #include "support/Bytesperre.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Fremdjournal.h"
 #include "support/Halteprozess.h"
+#include "support/Kleindatenträger.h"
 #include "support/Namenstausch.h"
 #include "support/Unixbenutzer.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,16 +133,31 @@ TEST_F(Öffnen, MissingFileAsksForAnotherAndCancelLeavesNoneOpen) {
 }
 
 // A restore stopped before the restored file took the company file's name: the start
-// names the newest keep file, which holds the data.
-TEST_F(Öffnen, AMissingFileBesideKeepFilesNamesTheNewest) {
+// names the newest keep file by its time that is a whole database, whatever the day in
+// its name, and names those newer ones it passes over.
+TEST_F(Öffnen, AMissingFileBesideKeepFilesNamesTheNewestWholeDatabase) {
     DatenbankPfad = dir.file("WEG.MDB");
-    for (const char* älter : {"WEG_20261216_9.SIK", "WEG_20261217.SIK", "WEG_20261217_2.SIK"}) dir.write(älter, "älter");
-    const QString neueste = dir.write("WEG_20261217_10.SIK", "neuer");
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const struct {
+        const char* name;
+        int stundenAlt;
+        bool ganz;
+    } halte[] = {{"WEG_20261217_10.SIK", 3, true}, {"WEG_20261217.SIK", 2, true}, {"WEG_20261216_9.SIK", 1, true},
+                 {"WEG_99991231.SIK", 0, false}};
+    for (const auto& h : halte) {
+        if (h.ganz) ASSERT_TRUE(QFile::copy(pfad, dir.file(h.name)));
+        else dir.write(h.name, "x");
+        QFile datei(dir.file(h.name));
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite) &&
+                    datei.setFileTime(jetzt.addSecs(-3600 * h.stundenAlt), QFileDevice::FileModificationTime));
+    }
     dialoge->answerText(std::nullopt);
     DatenbankÖffnen(false);
     ASSERT_GE(dialoge->shown().size(), 1u);
-    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("auswählen.\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" +
-                                                  neueste))
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith(
+        "auswählen.\n\nIhr zuletzt aufbewahrter Datenstand liegt unter:\n\n" + dir.file("WEG_20261216_9.SIK") +
+        "\n\nKeine vollständige Datenbank eines Benutzers, der sie ändern darf, und daher nicht genannt:\n\n" +
+        dir.file("WEG_99991231.SIK") + ": " + system::describeName(dir.file("WEG_99991231.SIK"))))
         << dialoge->shown()[0].text.toStdString();
 }
 
@@ -275,14 +293,11 @@ TEST_F(Öffnen, AUserWhoCannotWriteTheLockFileWritesTheFileAllTheSame) {
 // reading and says why at the opening, not at the first refused write.
 TEST_F(Öffnen, AFileOnAReadOnlyFileSystemIsToldAtTheOpening) {
     const QString ort = dir.file("nurlesen");
-    ASSERT_TRUE(QDir().mkpath(ort));
-    const QByteArray einhängepunkt = QFile::encodeName(ort);
-    if (::mount("tmpfs", einhängepunkt.constData(), "tmpfs", 0, "size=4m") != 0)
-        GTEST_SKIP() << "kein tmpfs einzuhängen: " << std::strerror(errno);
-    const std::shared_ptr<void> aushängen(nullptr, [&](void*) { ::umount2(einhängepunkt.constData(), MNT_DETACH); });
+    const test::Kleindatenträger platte(ort, "4m");
+    if (!platte.verwehrt().isEmpty()) GTEST_SKIP() << platte.verwehrt().toStdString();
     const QString firma = ort + "/FIRMA.MDB";
     ASSERT_TRUE(QFile::copy(pfad, firma));
-    ASSERT_EQ(::mount(nullptr, einhängepunkt.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+    ASSERT_EQ(::mount(nullptr, platte.einhängepunkt().constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
         << std::strerror(errno);
     DatenbankPfad = firma;
     // A reader cannot add what the small file lacks: the field Grafik, the default of VorgabeUSt and

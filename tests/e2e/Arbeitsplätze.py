@@ -22,6 +22,7 @@ import fcntl
 import hashlib
 import os
 import pwd
+import shutil
 import sqlite3
 import struct
 import subprocess
@@ -292,6 +293,54 @@ def sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit):
     prüfen(not [n for n in os.listdir(a) if n.endswith(".SIK")], "eine Haltedatei blieb: %r" % os.listdir(a))
 
 
+def rücksicherung_nach_dem_gdpdu_export(a, arbeit):
+    """The tax-audit export puts a database of its own beside the company file: the
+    data backup takes it along, and the restore of that backup brings the company
+    file back."""
+    schritt("Nach dem GDPdU-Export bringen Datensicherung und Rücksicherung die Firmendatei zurück")
+    with firma(a) as db:
+        db.execute("INSERT INTO Filtervorlagen (Tabelle, Suchname) VALUES ('GDPdU', 'gesichert')")
+    gui.click_menu("Datei", "Daten aufbereiten nach GDPdU")
+    d = gui.wait_for(lambda: [w for w in gui.toplevels() if w.get_name() ==
+                              "Daten für eine Betriebsprüfung aufbereiten (GDPdU)"], WARTEN, what="the GDPdU window")[-1]
+    # Without the check of the data, whose report opens a window of its own.
+    gui.click(gui.find("check box", "Prüfung der Daten auf eventuelle Speicherfehler", root=d, showing=True))
+    gui.click(knopf(d, "Aktionen durchführen und GDPdU-Daten erzeugen"))
+    for frage in ("Sollen die Aktionen jetzt durchgeführt werden?", "Möchten Sie jetzt die GDPdU-Datenbank erzeugen?"):
+        box = gui.wait_for(lambda: [w for w in gui.toplevels() if gui._is_box(w) and w.get_role_name() == "alert"
+                                    and frage in gui._box_info(w)["text"]], WARTEN, what=frage)[-1]
+        gui.click(knopf(box, "Ja"))
+    fertig = gui.wait_for(lambda: [b for b in gui.message_boxes() if "GDPdU-Datenbank durchgeführt" in b["text"]],
+                          WARTEN, what="the export's message")[-1]
+    gui.dismiss()
+    gui.click(knopf(d, "Schließen"))
+    gui.settle()
+    exporte = [n for n in os.listdir(a) if "_GDPdU_" in n and n.upper().endswith(".MDB")]
+    prüfen(len(exporte) == 1 and os.path.join(a, exporte[0]) in fertig["text"],
+           "keine GDPdU-Datenbank neben der Firmendatei: %r" % os.listdir(a))
+    box = sichern_aus_dem_menü()
+    gui.dismiss()
+    prüfen("Die Datensicherung wurde erstellt" in box["text"], "die Datensicherung meldet: %r" % box)
+    archive = [n for n in os.listdir(a) if n.startswith("ZarfinSicherung_") and n.endswith(".zip")]
+    prüfen(len(archive) == 1, "kein Archiv der Datensicherung im Firmenordner: %r" % os.listdir(a))
+    with firma(a) as db:
+        db.execute("UPDATE Filtervorlagen SET Suchname = 'heute' WHERE Tabelle = 'GDPdU'")
+    for name in archive:
+        with zipfile.ZipFile(os.path.join(a, name)) as z:
+            prüfen("01/" + exporte[0] in z.namelist(), "das Archiv hält die GDPdU-Datenbank nicht: %r" % z.namelist())
+        _, box = zurücksichern_aus_dem_menü(os.path.join(a, name))
+        prüfen("Die Rücksicherung wurde durchgeführt" in box["text"], "die Rücksicherung meldet: %r" % box)
+        prüfen(wert(a, "SELECT Suchname FROM Filtervorlagen WHERE Tabelle = 'GDPdU'") == "gesichert",
+               "die Firmendatei kam nicht zurück")
+    for name in os.listdir(a):
+        if name in archive or name in exporte or name.endswith(".SIK"):
+            os.unlink(os.path.join(a, name))
+        elif "_GDPdU_" in name and os.path.isdir(os.path.join(a, name)):
+            shutil.rmtree(os.path.join(a, name))
+    with firma(a) as db:
+        db.execute("DELETE FROM Filtervorlagen WHERE Tabelle = 'GDPdU'")
+
+
 def beenden(programm, zeit=WARTEN):
     """Closes the driven program's main window as a user does; true when it ended."""
     for kennung in subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(programm.pid), "--name", "^Zarfin"],
@@ -548,6 +597,7 @@ def arbeitsplätze(quelle, arbeit):
     sicherung_beim_speichern(a, arbeit)
     sicherung_ohne_fremdes_und_rücksicherung_ohne_datenbank(a, arbeit)
     rücksicherung_neben_der_datei_eines_kollegen(a, arbeit)
+    rücksicherung_nach_dem_gdpdu_export(a, arbeit)
 
     schritt("Ein zweiter Arbeitsplatz ändert denselben Kunden, über eine symbolische Verknüpfung der Firmendatei")
     b = os.path.join(arbeit, "Platz2")

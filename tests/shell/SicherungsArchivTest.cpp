@@ -2,12 +2,15 @@
 
 #include "Fremdsitzung.h"
 #include "database/DatenbankKopie.h"
+#include "database/DatenbankSicherheitskopie.h"
 #include "platform/jet/Sqlite.h"
 #include "platform/system/Permissions.h"
 #include "database/Vorlage.h"
 #include "support/Einstellungsdatei.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/Helferprozess.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Systemaufrufhalt.h"
 #include "support/Namenstausch.h"
 #include "support/TempDir.h"
 #include "support/Umgebungswert.h"
@@ -28,6 +31,7 @@
 #include <sqlite3.h>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +134,64 @@ TEST_F(Archiv, WhatAKilledRestoreLeftGoesAtTheNext) {
     const zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, daten + "ZARFIN.MDB");
     ASSERT_TRUE(status.ok()) << status.message.toStdString();
     EXPECT_TRUE(QDir(daten).entryList({"*." + zip::kExtracting + ".*"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The tax-audit export puts a database of its own beside the company file: a backup
+// holds it and every restore brings it back with the company file. Another database
+// that is not whole in the archive is left out and named; the rest comes back.
+TEST_F(Archiv, TheTaxAuditDatabaseBesideTheCompanyFileNeverStopsARestore) {
+    const QString firma = daten + "ZARFIN.MDB", prüfung = daten + "ZARFIN_GDPdU_20260101_Bis_20261231.MDB";
+    ASSERT_TRUE(QFile::remove(firma) && QFile::remove(daten + "zweite.mdb"));
+    database::VorlageSchreiben(firma);
+    test::EinstellungInDatei(firma, "Firma", "gesichert");
+    const auto zeilen = [&](const char* sql) {
+        const jet::detail::Connection c(prüfung, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        jet::detail::exec(c.db(), sql);
+        sqlite3_stmt* anzahl = nullptr;
+        sqlite3_prepare_v2(c.db(), "SELECT count(*) FROM Rechnungen", -1, &anzahl, nullptr);
+        sqlite3_step(anzahl);
+        const int n = sqlite3_column_int(anzahl, 0);
+        sqlite3_finalize(anzahl);
+        return n;
+    };
+    ASSERT_EQ(zeilen("CREATE TABLE Rechnungen (Nr INTEGER); INSERT INTO Rechnungen VALUES (1)"), 1);
+    const QString archiv = dir.file("S.zip");
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken), firma).ok());
+    test::EinstellungInDatei(firma, "Firma", "heute");
+    ASSERT_EQ(zeilen("INSERT INTO Rechnungen VALUES (2)"), 2);
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    RücksicherungsBericht bericht;
+    zip::ZipStatus status = RücksicherungSchreiben(archiv, dateien, firma, &bericht);
+    ASSERT_TRUE(status.ok()) << status.message.toStdString();
+    EXPECT_EQ(test::EinstellungImDatei(firma, "Firma"), "gesichert");
+    EXPECT_EQ(zeilen(""), 1);
+    EXPECT_TRUE(bericht.ausgelassen.isEmpty()) << bericht.ausgelassen.join(" | ").toStdString();
+    EXPECT_EQ(bericht.aufbewahrt.size(), 2);
+
+    // A torn tax-audit database in the archive stays out, named; the company file and the settings come back.
+    test::EinstellungInDatei(firma, "Firma", "heute");
+    dir.write("lokal/ZARFIN.INI", "geändert");
+    const QString ganz = dir.file("ganz.MDB");
+    database::VorlageSchreiben(ganz);
+    test::EinstellungInDatei(ganz, "Firma", "gesichert");
+    ASSERT_TRUE(zip::createZip(archiv, {{ganz, "01/ZARFIN.MDB"},
+                                        {dir.write("zerrissen", QByteArray(8192, 'x')), "01/" + QFileInfo(prüfung).fileName()},
+                                        {dir.write("ini", "[Window State]"), "03/ZARFIN.INI"}})
+                    .ok());
+    const QStringList vorher = QDir(daten).entryList(QDir::Files);
+    ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+    status = RücksicherungSchreiben(archiv, dateien, firma, &bericht);
+    ASSERT_TRUE(status.ok()) << status.message.toStdString();
+    EXPECT_EQ(test::EinstellungImDatei(firma, "Firma"), "gesichert");
+    EXPECT_EQ(dir.read("lokal/ZARFIN.INI"), "[Window State]");
+    EXPECT_EQ(zeilen(""), 1) << "left as it was";
+    EXPECT_EQ(bericht.ausgelassen, QStringList{"Die Datenbank " + prüfung +
+                                               " ist beschädigt: Sie ist keine vollständige Datenbankdatei. Die Datei " +
+                                               prüfung + " bleibt, wie sie war."});
+    EXPECT_EQ(bericht.zurückgesichert, 2);
+    EXPECT_EQ(bericht.aufbewahrt.size(), 1) << "only the company file's former state is kept";
+    EXPECT_EQ(QDir(daten).entryList(QDir::Files).size(), vorher.size() + 1);
 }
 
 TEST_F(Archiv, ADatabaseThatAnotherWorkstationHasOpenIsNotReplacedNorAnyOtherFile) {
@@ -576,6 +638,171 @@ TEST(Rücksicherung, AColleaguesFilesAreLeftOutNamedAndTheCompanyFileComesBack) 
         EXPECT_EQ(test::EinstellungImDatei(notizen, "Firma"), "b's Notizen");
         EXPECT_EQ(QDir(ordner->pfad()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 6) << "no copy left";
     }
+}
+
+// c may write the company file through an entry of its ACL, or through its group, but
+// does not own it: the file he restores takes exactly its group and ACL, and a reader
+// of the group never gets more. Where the file could not take its group, nothing is
+// restored.
+TEST(Rücksicherung, ACompanyFileRestoredByAWriterWhoIsNotItsOwnerKeepsExactlyItsAccess) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    QString grund;
+    const std::optional<test::Unixbenutzer> d = test::GruppengastEinrichten(*benutzer, &grund);
+    ASSERT_TRUE(d) << grund.toStdString();
+    const QString firma = ordner->datei("FIRMA.MDB"), archiv = ordner->datei("SICHERUNG.zip");
+    const QList<DateiMaske> masken = DateiMaskenZerlegen(ordner->pfad() + "/*.MDB");
+    const QString mitC = QStringLiteral("u::rw-,u:%1:rw-,g::r--,m::rw-,o::---").arg(benutzer->c.name);
+    const struct {
+        const char* was;
+        const test::Unixbenutzer& wer;
+        mode_t ordnerRechte;
+        uid_t eigner;
+        gid_t gruppe;
+        QString acl;
+        bool erlaubt;
+        std::string bLiest;
+    } fälle[] = {
+        {"ACL with a writer outside the group", benutzer->c, 02770, benutzer->a.uid, benutzer->team, mitC, true, "gesichert"},
+        {"a group of writers beside the folder's", *d, 02770, benutzer->c.uid, benutzer->c.gruppe, {}, true, "nicht lesbar"},
+        {"a group the writer cannot give", benutzer->c, 0770, benutzer->a.uid, benutzer->team, mitC, false, ""},
+    };
+    for (const auto& fall : fälle) {
+        SCOPED_TRACE(fall.was);
+        for (const QString& pfad : QDir(ordner->pfad()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(ordner->datei(pfad));
+        test::Zuweisen(ordner->pfad(), 0, benutzer->team, fall.ordnerRechte);
+        test::AclSetzen(ordner->pfad(), QStringLiteral("u::rwx,u:%1:rwx,u:%2:rwx,g::rwx,m::rwx,o::---")
+                                            .arg(benutzer->c.name, d->name));
+        database::VorlageSchreiben(firma);
+        test::EinstellungInDatei(firma, "Firma", "gesichert");
+        ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(masken, archiv), firma).ok());
+        test::Zuweisen(archiv, 0, benutzer->team, 0644);
+        test::EinstellungInDatei(firma, "Firma", "heute");
+        test::Zuweisen(firma, fall.eigner, fall.gruppe, 0660);
+        if (!fall.acl.isEmpty()) test::AclSetzen(firma, fall.acl);
+        QList<SicherungsDatei> dateien;
+        zip::ZipStatus status;
+        {
+            test::AlsBenutzer als(fall.wer, 022);
+            ASSERT_TRUE(RücksicherungLesen(archiv, masken, dateien).ok());
+            status = RücksicherungSchreiben(archiv, dateien, firma);
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(firma).constData(), &info), 0);
+        EXPECT_EQ(info.st_gid, fall.gruppe);
+        if (!fall.erlaubt) {
+            EXPECT_EQ(status.code, zip::ZipCode::ReadOnly);
+            EXPECT_TRUE(status.message.contains("ihre Gruppe „" + system::groupNameOf(fall.gruppe) + "“") &&
+                        status.message.endsWith("Es wurde keine Datei verändert."))
+                << status.message.toStdString();
+            EXPECT_EQ(test::EinstellungImDatei(firma, "Firma"), "heute");
+            continue;
+        }
+        ASSERT_TRUE(status.ok()) << status.message.toStdString();
+        EXPECT_EQ(info.st_uid, fall.wer.uid);
+        EXPECT_EQ(test::EinstellungImDatei(firma, "Firma"), "gesichert");
+        EXPECT_EQ(test::LesenAls(benutzer->b, firma).substr(0, 6), fall.bLiest == "nicht lesbar" ? "nicht " : "SQLite");
+        EXPECT_FALSE(test::SchreibenAls(benutzer->b, firma, "b")) << "a reader of the group writes no byte";
+        EXPECT_NE(test::LesenAls(fall.eigner == benutzer->a.uid ? benutzer->a : benutzer->c, firma), "nicht lesbar");
+        EXPECT_TRUE(test::SchreibenAls(fall.eigner == benutzer->a.uid ? benutzer->a : benutzer->c, firma, "S"))
+            << "its owner writes it";
+    }
+}
+
+constexpr auto kHelferOrdner = "ZARFIN_RUECKSICHERUNG_ORDNER";
+
+// A helper that restores the folder's archive S.zip once.
+TEST(RücksicherungHelfer, DISABLED_SichertZurück) {
+    const QString ordner = qEnvironmentVariable(kHelferOrdner);
+    QList<SicherungsDatei> dateien;
+    ASSERT_TRUE(RücksicherungLesen(ordner + "/S.zip", DateiMaskenZerlegen(ordner + "/*.MDB;" + ordner + "/*.TXT"), dateien).ok());
+    const zip::ZipStatus status = RücksicherungSchreiben(ordner + "/S.zip", dateien, ordner + "/FIRMA.MDB");
+    EXPECT_TRUE(status.ok()) << status.message.toStdString();
+}
+
+// A restore of the company file, a second database and twenty texts is killed while
+// held between two of its renames: the next start puts the rest in place and says so;
+// no file stays of the day before the restore.
+TEST(Rücksicherung, ARestoreKilledBetweenTwoRenamesIsFinishedAtTheNextStart) {
+    std::optional<test::Benutzerkreis> benutzer;
+    std::optional<test::GeteilterOrdner> ordner;
+    test::UnixbenutzerOderÜberspringen(benutzer, ordner);
+    if (IsSkipped()) return;
+    test::Zuweisen(ordner->pfad(), 0, benutzer->team, 02770);
+    const QString firma = ordner->datei("FIRMA.MDB"), zweite = ordner->datei("ZWEITE.MDB"), archiv = ordner->datei("S.zip");
+    QStringList texte;
+    for (int i = 1; i <= 20; ++i) texte << ordner->datei(QString("NOTIZ%1.TXT").arg(i, 2, 10, QChar('0')));
+    const auto stand = [&](const char* was) {
+        for (const QString& db : {firma, zweite}) {
+            if (!QFile::exists(db)) database::VorlageSchreiben(db);
+            test::EinstellungInDatei(db, "Firma", was);
+        }
+        for (const QString& text : texte) {
+            QFile datei(text);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly) && datei.write(was) > 0);
+        }
+    };
+    stand("gesichert");
+    ASSERT_TRUE(SicherungSchreiben(archiv, SicherungsDateienSammeln(DateiMaskenZerlegen(ordner->pfad() + "/*.MDB;" +
+                                                                                        ordner->pfad() + "/*.TXT")),
+                                   firma)
+                    .ok());
+    stand("heute");
+    for (const QString& datei : texte + QStringList{firma, zweite})
+        test::Zuweisen(datei, benutzer->a.uid, benutzer->team, 0660);
+    test::Zuweisen(archiv, benutzer->a.uid, benutzer->team, 0644);
+    // The texts, while the restore holds its claims on the databases.
+    const auto texteZurück = [&] {
+        int n = 0;
+        for (const QString& text : texte) n += test::LesenAls(benutzer->a, text) == "gesichert";
+        return n;
+    };
+    const QString protokoll = RücksicherungsProtokoll(firma);
+    QProcess helfer;
+    QProcessEnvironment umgebung = test::HelferUmgebung();
+    umgebung.insert(kHelferOrdner, ordner->pfad());
+    helfer.setProcessEnvironment(umgebung);
+    // a's own process from its start, which a may trace; started through the process's own link to the program.
+    const test::Unixbenutzer a = benutzer->a;
+    helfer.setChildProcessModifier([a] { test::BenutzerWerden(a, 022); });
+    helfer.start(QStringLiteral("/proc/self/exe"),
+                 {"--gtest_filter=RücksicherungHelfer.DISABLED_SichertZurück", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(helfer.waitForStarted());
+    int vorher = 0;
+    {
+        test::Systemaufrufhalt halt(benutzer->a, pid_t(helfer.processId()), SYS_renameat2);
+        if (!halt.verwehrt().isEmpty()) {
+            helfer.kill();
+            helfer.waitForFinished();
+            GTEST_SKIP() << halt.verwehrt().toStdString();
+        }
+        bool gehalten = halt.erreicht(30000);
+        // On to a rename once the journal is in place and a file has taken its place.
+        for (int i = 0; i < 400 && gehalten && !(QFileInfo::exists(protokoll) && (vorher = texteZurück()) > 0); ++i)
+            gehalten = halt.weiter(30000);
+        ASSERT_TRUE(gehalten) << "the restore was never held between two renames";
+        ::kill(pid_t(helfer.processId()), SIGKILL);
+    }
+    helfer.waitForFinished();
+    ASSERT_LT(vorher, 20) << "some files were still to take their places";
+    test::ScriptedDialogsScope dialoge;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        UnterbrocheneRücksicherungAbschließen(firma);
+    }
+    EXPECT_EQ(texteZurück(), 20);
+    for (const QString& db : {firma, zweite}) EXPECT_EQ(test::EinstellungImDatei(db, "Firma"), "gesichert");
+    EXPECT_FALSE(QFileInfo::exists(protokoll));
+    ASSERT_EQ(dialoge->shown().size(), 1u);
+    EXPECT_TRUE(dialoge->shown()[0].text.startsWith("Eine Datenrücksicherung wurde unterbrochen, während sie ihre "
+                                                    "Dateien einsetzte. Sie wurde jetzt abgeschlossen; aus der "
+                                                    "Sicherung stammen:\n\n"))
+        << dialoge->shown()[0].text.toStdString();
+    EXPECT_TRUE(dialoge->shown()[0].text.endsWith("… und 17 weitere")) << dialoge->shown()[0].text.toStdString();
+    EXPECT_TRUE(QDir(ordner->pfad()).entryList({"*." + zip::kExtracting + ".*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // a keeps a company of her own in her private folder and backs it up into the team's

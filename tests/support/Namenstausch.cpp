@@ -31,7 +31,9 @@ bool endetAuf(const char* name, const char* ende) {
 
 // The racer's loop in the child; only system calls after fork().
 [[noreturn]] void rauben(int bereit, const char* ordner, const char* ziel, Raubzeit wann) {
-    const std::uint32_t ereignisse = wann == Raubzeit::Angelegt ? IN_CREATE : IN_MOVED_TO;
+    const std::uint32_t ereignisse = wann == Raubzeit::Angelegt     ? IN_CREATE
+                                     : wann == Raubzeit::Eingesetzt ? IN_MOVED_TO
+                                                                    : IN_CREATE | IN_MOVED_TO;
     const timespec augenblick{0, 2'000'000};
     const int wache = ::inotify_init1(0);
     if (wache < 0 || ::inotify_add_watch(wache, ordner, ereignisse) < 0) ::_exit(1);

@@ -36,8 +36,10 @@ void Verknüpfen(const Unixbenutzer& wer, const QString& name, const QString& zi
 void VerknüpfungenEntfernen(const QString& ordner);
 
 // When the racer swaps a file: the moment it is made, or a moment (2 ms) after a
-// finished file is renamed to its name, once its writer has seen it there.
-enum class Raubzeit { Angelegt, Eingesetzt };
+// finished file is renamed to its name, once its writer has seen it there, or the
+// moment it is made or takes its name by a rename (a work file made under a name of
+// its own and then named as of its kind).
+enum class Raubzeit { Angelegt, Eingesetzt, Benannt };
 
 // While it lives, a process of `wer` swaps every file made in `ordner` for a link
 // to `ziel`; the file keeps its content under its name with ".geraubt" behind.

@@ -62,6 +62,10 @@ bool Systemaufrufhalt::erreicht(int millisekunden) {
     return false;
 }
 
+bool Systemaufrufhalt::weiter(int millisekunden) {
+    return verfolgt_ && ::ptrace(PTRACE_SYSCALL, prozess_, nullptr, 0) == 0 && erreicht(millisekunden);
+}
+
 Systemaufrufhalt::~Systemaufrufhalt() {
     if (verfolgt_) ::ptrace(PTRACE_DETACH, prozess_, nullptr, nullptr);
 }

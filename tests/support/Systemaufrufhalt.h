@@ -23,6 +23,9 @@ public:
     // Waits until the process is held at the call; false when it did not enter it
     // within `millisekunden` (it runs on untraced then).
     bool erreicht(int millisekunden);
+    // Lets the call it is held at be made and holds it at its next entry of the call,
+    // as erreicht() does.
+    bool weiter(int millisekunden);
     // Why the process cannot be traced here (the system forbids it), else empty.
     const QString& verwehrt() const { return verwehrt_; }
 

@@ -396,7 +396,7 @@ RepairReport DBEngine::RepairDatabase(const QString& path) {
     const QString damaged = path + ".defekt";
     const QByteArray name = QFile::encodeName(QFileInfo(path).fileName()), kept = name + ".defekt";
     const int folder = fresh.folder().handle();
-    const system::AccessOf access(fresh.folder(), QFileInfo(path).fileName());
+    const system::AccessOf access(fresh.folder(), QFileInfo(path).fileName(), system::AccessOf::Role::CompanyFile);
     // A colleague's crash since the check leaves a journal that belongs to the damaged file.
     if (const QString journal = unfinishedJournal(path); !journal.isEmpty()) throw JetError(kCannotOpenFile, journal);
     if (::renameat(folder, name.constData(), folder, kept.constData()) != 0)

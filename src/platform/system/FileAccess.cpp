@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <acl/libacl.h>
 #include <algorithm>
 #include <atomic>
@@ -227,14 +228,14 @@ QString companyFolder() {
     return companyFolderPath;
 }
 
-AccessOf::AccessOf(const QString& path) : path_(path) {
+AccessOf::AccessOf(const QString& path, Role role) : path_(path), role_(role) {
     QString name, refused;
     fd_ = Folder::of(path, &name).openFollowingOwnLinks(name, O_PATH, &refused);
     judge();
 }
 
-AccessOf::AccessOf(const Folder& folder, const QString& name)
-    : path_(folder.filePath(name)), fd_(folder.open(name, O_PATH)) {
+AccessOf::AccessOf(const Folder& folder, const QString& name, Role role)
+    : path_(folder.filePath(name)), role_(role), fd_(folder.open(name, O_PATH)) {
     judge();
 }
 
@@ -249,7 +250,24 @@ AccessOf::~AccessOf() {
 
 // Any member of a folder's group can have put a file of his under a name there; the
 // company file's owner decides its access anyway.
-bool AccessOf::lends() const { return isFile() && (trustedOwner(info_.st_uid) || info_.st_uid == companyFileOwner); }
+bool AccessOf::lends() const {
+    return isFile() && (companyFile() || trustedOwner(info_.st_uid) || info_.st_uid == companyFileOwner);
+}
+
+// A new file gets the folder's group where the folder passes it on (setgid), else the
+// maker's; the maker may give it any group of his own.
+QString whyNotTakenPlace(const AccessOf& like, const Folder& home) {
+    if (!like.isFile() || ::geteuid() == 0) return {};
+    const gid_t group = like.info().st_gid;
+    struct stat folder {};
+    if (home.isOpen() && ::fstat(home.handle(), &folder) == 0 && (folder.st_mode & S_ISGID) && folder.st_gid == group)
+        return {};
+    if (::getegid() == group || userInGroup(::geteuid(), group)) return {};
+    return QStringLiteral("Die Datei %1 kann nicht ersetzt werden: Eine neue Datei des Benutzers „%2“ erhielte nicht "
+                          "ihre Gruppe „%3“, mit der die anderen Benutzer sie lesen und schreiben, da der Benutzer "
+                          "dieser Gruppe nicht angehört und der Ordner %4 sie neuen Dateien nicht weitergibt.")
+        .arg(like.path(), userNameOf(::geteuid()), groupNameOf(group), home.path());
+}
 
 QByteArray AccessOf::handlePath() const { return "/proc/self/fd/" + QByteArray::number(fd_); }
 
@@ -317,7 +335,15 @@ bool giveBits(int fd, mode_t mode, const FileCalls& calls) {
 }
 
 bool shareLike(int fd, const AccessOf& like, const Folder& home, bool made) {
-    if (like.lends()) return shareLike(fd, like.handlePath(), like.info(), made);
+    if (like.lends()) {
+        if (!shareLike(fd, like.handlePath(), like.info(), made)) return false;
+        // A named entry of the ACL is no group of the file: the company file's readers by its group keep no less.
+        struct stat now {};
+        if (!like.companyFile() || (::fstat(fd, &now) == 0 && (now.st_uid != ::geteuid() || now.st_gid == like.info().st_gid)))
+            return true;
+        errno = EPERM;
+        return false;
+    }
     // None there, or a name that is no file of its own (a link not followed).
     if (!like.isFile() && like.error() != ENOENT && like.error() != EPERM) {
         errno = like.error();
@@ -349,6 +375,21 @@ QString unsharedReason(const QString& file, const QString& reference, int error)
 }
 
 int openToRead(const QString& path, QString* refused, qint64 limit) {
+    // The name of a descriptor of this process's leads to that very file, whatever its
+    // name in its folder leads to now: the kernel follows it, never its text.
+    static const QRegularExpression ownDescriptor(QStringLiteral("^/proc/self/fd/\\d+$"));
+    if (ownDescriptor.match(path).hasMatch()) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (limit < 0 || info.st_size <= limit) &&
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0)
+            return fd;
+        const int error = fd < 0 ? errno : S_ISREG(info.st_mode) ? EFBIG : EINVAL;
+        if (fd >= 0) ::close(fd);
+        *refused = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+        errno = error;
+        return -1;
+    }
     QString name;
     const Folder folder = Folder::of(path, &name);
     if (!folder.isOpen() && folder.systemError() == EPERM) *refused = folder.errorString();

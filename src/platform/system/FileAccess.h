@@ -42,10 +42,14 @@ QString companyFolder();
 // stands under its name later.
 class AccessOf {
 public:
+    // Whose file lends its access: a file beside the company file only by its owner
+    // (lends()); the company file a new file takes the place of (a compacted, repaired,
+    // restored or reset one) whoever owns it, exactly: its group, bits and ACL.
+    enum class Role { Beside, CompanyFile };
     // What stands at `path`, a link followed only where its owner is trusted (trustedOwner()).
-    explicit AccessOf(const QString& path);
+    explicit AccessOf(const QString& path, Role role = Role::Beside);
     // What stands under `name` in `folder` itself, no link followed.
-    AccessOf(const Folder& folder, const QString& name);
+    AccessOf(const Folder& folder, const QString& name, Role role = Role::Beside);
     ~AccessOf();
     AccessOf(const AccessOf&) = delete;
     AccessOf& operator=(const AccessOf&) = delete;
@@ -55,9 +59,10 @@ public:
     bool isFile() const { return fd_ >= 0 && S_ISREG(info_.st_mode); }
     int error() const { return error_; }
     const struct stat& info() const { return info_; }
-    // Whether it may lend its access: a file of a trusted owner (trustedOwner()) or of
-    // the company file's owner (setCompanyFile()).
+    // Whether it may lend its access: the company file in its role, a file of a trusted
+    // owner (trustedOwner()) or of the company file's owner (setCompanyFile()).
     bool lends() const;
+    bool companyFile() const { return role_ == Role::CompanyFile; }
     // A name that leads to this very file, for calls that take a path.
     QByteArray handlePath() const;
 
@@ -65,10 +70,17 @@ private:
     void judge();
 
     QString path_;
+    Role role_ = Role::Beside;
     int fd_ = -1;
     int error_ = 0;
     struct stat info_ {};
 };
+
+// Why a file this user makes in `home` could not take exactly the group of the company
+// file `like` (the user is outside it, and the folder does not give it to new files), so
+// that the step that would put it in place is refused before it changes anything
+// (German, naming the file, the group and the user); empty where it can.
+QString whyNotTakenPlace(const AccessOf& like, const Folder& home);
 
 // Gives `fd`, a file beside or in place of `reference`, the reference's access.
 // `made`: this process has just made the file (O_EXCL), and nobody else has it
@@ -87,7 +99,8 @@ bool giveBits(int fd, mode_t mode, const FileCalls& calls = plainFileCalls());
 // none stands there, `fd` is a new file of `home`, its folder (shareAsNew()). Another
 // user's file may have been put there to have its access copied: then the new file
 // takes its folder's access, narrowed to that file's bits for the group and
-// everybody else, and root keeps it.
+// everybody else, and root keeps it. In the place of the company file (Role::CompanyFile)
+// the file takes exactly its group or nothing (EPERM).
 bool shareLike(int fd, const AccessOf& like, const Folder& home, bool made);
 // The same with the file that stands at `reference` now, in whose folder `fd` is.
 bool shareLike(int fd, const QString& reference, bool made);
@@ -104,6 +117,8 @@ QString unsharedReason(const QString& file, const QString& reference, int error)
 
 // Opens `path` for reading where it names a regular file: a link is followed only
 // where trustedTarget() follows it, and a pipe or device there is never waited on.
+// "/proc/self/fd/<n>" opens the very file this process has open on <n>, whatever
+// stands under its name now.
 // -1 with errno otherwise: ENOENT where nothing stands there, else (EPERM for a link
 // not followed, EISDIR for a folder, EINVAL for a pipe, device or socket) with
 // *refused naming the file and describing what stands there; EFBIG for a file larger

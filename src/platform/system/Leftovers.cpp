@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QStringList>
 #include <dirent.h>
+#include <functional>
+#include <mutex>
+#include <utility>
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
@@ -50,13 +53,18 @@ void removeAt(int fd, const QString& name) {
     ::unlinkat(fd, local.constData(), AT_REMOVEDIR);
 }
 
-} // namespace
+std::mutex closedWorkLock;
+std::set<std::pair<dev_t, ino_t>> closedWork;
 
-bool holdWork(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+bool keptClosed(const struct stat& info) {
+    const std::lock_guard lock(closedWorkLock);
+    return closedWork.count({info.st_dev, info.st_ino}) > 0;
+}
 
-void removeLeftovers(const Folder& folder, const QString& prefix) {
+// Removes what lies under the names `matches` takes, as removeLeftovers() says.
+void removeMatching(const Folder& folder, const std::function<bool(const QString&)>& matches) {
     QStringList names = namesIn(folder.handle());
-    names.removeIf([&prefix](const QString& name) { return !name.startsWith(prefix); });
+    names.removeIf([&matches](const QString& name) { return !matches(name); });
     if (names.isEmpty()) return;
     const auto locks = heldLocks();
     if (!locks) return;
@@ -64,7 +72,8 @@ void removeLeftovers(const Folder& folder, const QString& prefix) {
     for (const HeldLock& lock : *locks) held.insert(lock.inode);
     for (const QString& name : names) {
         struct stat info {};
-        if (!folder.stat(name, &info) || info.st_uid != ::geteuid() || held.count(info.st_ino) || isOpenDatabase(info))
+        if (!folder.stat(name, &info) || info.st_uid != ::geteuid() || held.count(info.st_ino) || isOpenDatabase(info) ||
+            keptClosed(info))
             continue;
         struct stat now {};
         // Only where the name still leads to what was judged: another may have taken it meanwhile.
@@ -72,6 +81,29 @@ void removeLeftovers(const Folder& folder, const QString& prefix) {
             now.st_dev == info.st_dev && now.st_ino == info.st_ino)
             removeAt(folder.handle(), name);
     }
+}
+
+} // namespace
+
+bool holdWork(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+void keepClosedWork(dev_t device, ino_t inode) {
+    const std::lock_guard lock(closedWorkLock);
+    closedWork.insert({device, inode});
+}
+
+void releaseClosedWork(dev_t device, ino_t inode) {
+    const std::lock_guard lock(closedWorkLock);
+    closedWork.erase({device, inode});
+}
+
+void removeLeftovers(const Folder& folder, const QString& prefix) {
+    removeMatching(folder, [&prefix](const QString& name) { return name.startsWith(prefix); });
+}
+
+void removeLeftoversOfKind(const Folder& folder, const QString& kind) {
+    const QString named = u'.' + kind + u'.', fresh = u'.' + kind + QStringLiteral("~.");
+    removeMatching(folder, [&](const QString& name) { return name.contains(named) || name.contains(fresh); });
 }
 
 } // namespace zarfin::system

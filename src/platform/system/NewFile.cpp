@@ -32,6 +32,18 @@ void keepOpen(int fd) {
     kept.push_back(fd);
 }
 
+// Gives the file `from` the name `to` where no file bears it; a file system that cannot
+// rename so (a share) links and unlinks.
+bool renameFree(const Folder& folder, const QString& from, const QString& to) {
+    const QByteArray old = QFile::encodeName(from), name = QFile::encodeName(to);
+    if (::renameat2(folder.handle(), old.constData(), folder.handle(), name.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if ((errno != EINVAL && errno != ENOSYS) || ::linkat(folder.handle(), old.constData(), folder.handle(), name.constData(), 0) != 0)
+        return false;
+    ::unlinkat(folder.handle(), old.constData(), 0);
+    return true;
+}
+
 } // namespace
 
 NewFile::NewFile(const QString& target) : NewFile(target, QString()) {}
@@ -46,24 +58,41 @@ NewFile::NewFile(const QString& target, const QString& kind) : target_(target) {
     make(kind);
 }
 
-NewFile::NewFile(const Folder& folder, const QString& name, const QString& kind)
+NewFile::NewFile(const Folder& folder, const QString& name, const QString& kind, bool sweep)
     : folder_(folder), targetName_(name), target_(folder.filePath(name)) {
-    make(kind);
+    make(kind, sweep);
 }
 
-void NewFile::make(const QString& kind) {
-    fd_ = folder_.makeUnique(kind.isEmpty() ? targetName_ : targetName_ + u'.' + kind, &ownName_);
-    // Another writer's sweep may take the new file before it is locked: then another one.
-    for (int attempt = 0; fd_ >= 0 && !kind.isEmpty() && attempt < 10; ++attempt) {
-        if (holdWork(fd_) && folder_.names(ownName_, fd_)) {
-            removeLeftovers(folder_, targetName_ + u'.' + kind + u'.');
+void NewFile::make(const QString& kind, bool sweep) {
+    if (kind.isEmpty()) fd_ = folder_.makeUnique(targetName_, &ownName_);
+    // Made and locked under a name no sweep of its kind takes unlocked, then named as of
+    // its kind: another writer's sweep never meets it without its lock. One that takes
+    // it before it is named costs another.
+    QString swapped;
+    for (int attempt = 0; !kind.isEmpty() && attempt < 10; ++attempt) {
+        QString fresh;
+        const int fd = folder_.makeUnique(targetName_ + u'.' + kind + u'~', &fresh);
+        if (fd < 0) break;
+        const QString named = targetName_ + u'.' + kind + fresh.mid(fresh.lastIndexOf(u'.'));
+        const bool renamed = holdWork(fd) && folder_.names(fresh, fd) && renameFree(folder_, fresh, named);
+        if (renamed && folder_.names(named, fd)) {
+            fd_ = fd;
+            ownName_ = named;
+            if (sweep) removeLeftoversOfKind(folder_, kind);
             break;
         }
-        ::close(fd_);
-        fd_ = folder_.makeUnique(targetName_ + u'.' + kind, &ownName_);
+        swapped = folder_.swapped(renamed ? named : fresh);
+        folder_.removeIfNames(fresh, fd);
+        ::close(fd);
     }
     name_ = folder_.filePath(ownName_);
     if (fd_ >= 0) return;
+    // Each new file was taken or exchanged by another user before it bore its name.
+    if (!swapped.isEmpty()) {
+        systemError_ = EPERM;
+        error_ = swapped;
+        return;
+    }
     systemError_ = errno;
     error_ = QStringLiteral("Die Datei %1 kann nicht angelegt werden: %2").arg(target_, systemText(systemError_));
 }
@@ -71,6 +100,7 @@ void NewFile::make(const QString& kind) {
 NewFile::~NewFile() {
     discard();
     if (fd_ >= 0) ::close(fd_);
+    if (inode_ != 0) releaseClosedWork(device_, inode_);
 }
 
 void NewFile::discard() {
@@ -82,6 +112,7 @@ void NewFile::close() {
     if (fd_ < 0 || ::fstat(fd_, &info) != 0) return;
     device_ = info.st_dev;
     inode_ = info.st_ino;
+    keepClosedWork(device_, inode_);
     ::close(fd_);
     fd_ = -1;
 }
@@ -107,7 +138,11 @@ bool NewFile::putInPlace(const QString& like, bool replace) {
     return putInPlace(AccessOf(like), replace);
 }
 
-bool NewFile::putInPlace(const AccessOf& like, bool replace) {
+bool NewFile::putInPlace(const AccessOf& like, bool replace) { return prepare(like) && place(replace); }
+
+bool NewFile::prepare() { return prepare(AccessOf(folder_, targetName_)); }
+
+bool NewFile::prepare(const AccessOf& like) {
     if (placed_ || !reopen()) return false;
     // A file that another user has moved away keeps what was written to itself.
     if (!folder_.names(ownName_, fd_)) {
@@ -127,6 +162,12 @@ bool NewFile::putInPlace(const AccessOf& like, bool replace) {
         error_ = target_ + QStringLiteral(": ") + systemText(errno);
         return false;
     }
+    prepared_ = true;
+    return true;
+}
+
+bool NewFile::place(bool replace) {
+    if (placed_ || !prepared_ || !reopen()) return false;
     systemError_ = folder_.putInPlace(fd_, ownName_, folder_, targetName_, replace, &error_);
     placed_ = systemError_ == 0;
     return placed_;

@@ -24,8 +24,10 @@ public:
     // while it lives: what writers of this user's that were killed left under that
     // name goes (Leftovers.h).
     NewFile(const QString& target, const QString& kind);
-    // The same for the target `name` in `folder`, with a kind as above where one is given.
-    NewFile(const Folder& folder, const QString& name, const QString& kind = {});
+    // The same for the target `name` in `folder`, with a kind as above where one is given;
+    // without `sweep` where the caller swept the folder of the kind already (many files
+    // written into one folder, each of which would look at the whole folder again).
+    NewFile(const Folder& folder, const QString& name, const QString& kind = {}, bool sweep = true);
     // Removes the file where it was not put in place.
     ~NewFile();
     NewFile(const NewFile&) = delete;
@@ -51,6 +53,12 @@ public:
     // The same with the access of a file opened before (a file that is moved away
     // meanwhile, whose new name another user could take).
     bool putInPlace(const AccessOf& like, bool replace = true);
+    // putInPlace() in two steps, for many files put in place in one quick pass: the
+    // file takes its access and is synced (prepare()), and later takes the target's
+    // place (place()). False, with the reason, where a step fails.
+    bool prepare(const AccessOf& like);
+    bool prepare();
+    bool place(bool replace = true);
     // The file's permission bits (and so an ACL's mask) go no wider than `bits`
     // once it has taken the access putInPlace() gives it.
     void narrowTo(mode_t bits) { narrowTo_ = bits; }
@@ -75,12 +83,13 @@ private:
     int fd_ = -1;
     int systemError_ = 0;
     bool placed_ = false;
+    bool prepared_ = false;
     mode_t narrowTo_ = 07777;
     bool synced_ = true;
     dev_t device_ = 0; // the file's identity while it is closed
     ino_t inode_ = 0;
 
-    void make(const QString& kind);
+    void make(const QString& kind, bool sweep = true);
     bool reopen();
 };
 

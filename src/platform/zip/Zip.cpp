@@ -2,12 +2,14 @@
 
 #include "platform/system/FileAccess.h"
 #include "platform/system/FileName.h"
+#include "platform/system/Leftovers.h"
 #include "platform/system/NewFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QUrl>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -193,6 +195,15 @@ ZipStatus extractIndex(const QString& archivePath, zip_t* archive, zip_uint64_t 
     return {};
 }
 
+// The folder's names on the disk: the renames done in it survive a crash. Its handle
+// only finds it (O_PATH), so the folder is opened for this through it.
+void syncFolder(const system::Folder& folder) {
+    const int fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // A target's folder that another user moved away or exchanged while the files were
 // written: the files would not be where they belong.
 std::optional<ZipStatus> folderMoved(const std::map<QString, system::Folder>& folders, bool placed) {
@@ -352,7 +363,8 @@ ZipStatus createZip(const QString& archive, const QString& sourceFile, const QSt
     return createZip(archive, QList<ZipSource>{{sourceFile, entryName}}, like);
 }
 
-ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like, mode_t narrowTo) {
+ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like, mode_t narrowTo,
+                    const QString& comment) {
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const ZipSource& source = sources[i];
         QFileInfo info(source.file);
@@ -404,6 +416,12 @@ ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, con
                                                      .arg(archive, archiveText(zip.get())));
         }
     }
+    if (!comment.isEmpty()) {
+        const QByteArray text = comment.toUtf8();
+        if (zip_set_archive_comment(zip.get(), text.constData(), zip_uint16_t(text.size())) != 0)
+            return failure(ZipCode::WriteFailed, QString("Das Archiv %1 kann nicht angelegt werden (%2).")
+                                                     .arg(archive, archiveText(zip.get())));
+    }
     if (zip_close(zip.get()) != 0) {
         for (std::size_t i = 0; i < states.size(); ++i)
             if (!states[i]->why.isEmpty()) {
@@ -438,6 +456,16 @@ ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries) {
     return {};
 }
 
+ZipStatus archiveComment(const QString& archive, QString* comment) {
+    comment->clear();
+    Archive zip;
+    if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
+    int length = 0;
+    if (const char* text = zip_get_archive_comment(zip.get(), &length, ZIP_FL_ENC_RAW); text && length > 0)
+        *comment = QString::fromUtf8(text, length);
+    return {};
+}
+
 ZipStatus extractEntry(const QString& archive, const QString& entryName, const QString& targetFolder,
                        const QString& like, const TargetCheck& check) {
     Archive zip;
@@ -460,7 +488,8 @@ ZipStatus extractAll(const QString& archive, const QString& targetFolder) {
     return {};
 }
 
-ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, const TargetCheck& check) {
+ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, const TargetCheck& check,
+                       const QString& journal) {
     Archive zip;
     if (ZipStatus status = openArchive(archive, zip); !status.ok()) return status;
     // Each target's folder is opened once, and made where it is missing: every file
@@ -472,6 +501,8 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
         QString why;
         system::Folder folder = system::makeFolders(path, &why);
         if (!folder.isOpen()) return failure(ZipCode::WriteFailed, why);
+        // What killed extractions left goes once for the folder, not once for each file written there.
+        system::removeLeftoversOfKind(folder, kExtracting);
         folders.emplace(path, std::move(folder));
     }
     // Every target is one the user may replace before any is written: a refusal half-way
@@ -483,7 +514,8 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
     }
     // Each written file is the extracting user's; a file it replaces keeps its access for the other users.
     // Each is closed once written: any number of files, each kept under its own name until all are in place.
-    std::vector<std::unique_ptr<system::NewFile>> written;
+    std::vector<std::pair<const ZipTarget*, std::unique_ptr<system::NewFile>>> written;
+    QStringList leftOut;
     for (const ZipTarget& target : targets) {
         zip_int64_t index =
             zip_name_locate(zip.get(), target.entryName.toUtf8().constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
@@ -491,26 +523,119 @@ ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, 
             return failure(ZipCode::EntryMissing,
                            QString("Das Archiv %1 enthält keinen Eintrag %2.").arg(archive, target.entryName));
         const QFileInfo file(target.file);
-        written.push_back(
-            std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName(), kExtracting));
-        if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), *written.back()); !status.ok())
-            return status;
+        auto out =
+            std::make_unique<system::NewFile>(folders.at(file.absolutePath()), file.fileName(), kExtracting, false);
+        if (ZipStatus status = writeIndex(archive, zip.get(), zip_uint64_t(index), *out); !status.ok()) return status;
         if (check)
-            if (const QString why = check(target, *written.back()); !why.isEmpty()) return failure(ZipCode::Damaged, why);
-        written.back()->close();
+            if (const QString why = check(target, *out); !why.isEmpty()) {
+                if (!target.optional) return failure(ZipCode::Damaged, why);
+                leftOut << why;
+                continue;
+            }
+        out->close();
+        written.emplace_back(&target, std::move(out));
     }
     if (const auto moved = folderMoved(folders, false)) return *moved;
+    const auto notReplaced = [](const system::NewFile& file, const QStringList& placed) {
+        return failure(ZipCode::WriteFailed,
+                       QString("Die Datei %1 kann nicht ersetzt werden (%2).").arg(file.target(), file.errorString()) +
+                           (placed.isEmpty() ? QStringLiteral(" Es wurde keine Datei ersetzt.")
+                                             : " Bereits ersetzt wurden: " + placed.join(", ") + u'.'));
+    };
+    // Each file takes its access and reaches the disk first: a kill in the pass below
+    // leaves no renamed file whose bytes were still on their way.
+    for (const auto& [target, file] : written) {
+        if (!(target->like ? file->prepare(*target->like) : file->prepare())) return notReplaced(*file, {});
+        file->close();
+    }
+    std::optional<system::NewFile> log;
+    if (!journal.isEmpty()) {
+        // Of a kind, so held while the files take their places (a start of this user's
+        // meanwhile leaves it to this call) and swept where a kill left it unfinished.
+        log.emplace(journal, kJournal);
+        QByteArray lines;
+        for (const auto& [target, file] : written)
+            lines += QUrl::toPercentEncoding(QFileInfo(file->fileName()).fileName()) + '\t' +
+                     QUrl::toPercentEncoding(file->target()) + '\n';
+        if (log->handle() < 0 || ::write(log->handle(), lines.constData(), std::size_t(lines.size())) != lines.size() ||
+            !log->putInPlace())
+            return failure(ZipCode::WriteFailed, log->errorString().isEmpty()
+                                                     ? QString("Die Datei %1 kann nicht geschrieben werden.").arg(journal)
+                                                     : log->errorString());
+        syncFolder(log->folder());
+    }
     QStringList placed;
-    for (const auto& file : written) {
-        if (!file->putInPlace())
-            return failure(ZipCode::WriteFailed,
-                           QString("Die Datei %1 kann nicht ersetzt werden (%2).").arg(file->target(), file->errorString()) +
-                               (placed.isEmpty() ? QStringLiteral(" Es wurde keine Datei ersetzt.")
-                                                 : " Bereits ersetzt wurden: " + placed.join(", ") + u'.'));
+    for (const auto& [target, file] : written) {
+        if (!file->place()) {
+            // The message tells what was replaced; the files still waiting go with this call.
+            ZipStatus failed = notReplaced(*file, placed);
+            QString why;
+            if (log && system::removeName(journal, &why) != 0) failed.message += u' ' + why;
+            return failed;
+        }
         file->close();
         placed << file->target();
     }
+    for (const auto& [path, folder] : folders) syncFolder(folder);
+    if (log) {
+        QString why;
+        if (system::removeName(journal, &why) != 0) return failure(ZipCode::WriteFailed, why);
+    }
     if (const auto moved = folderMoved(folders, true)) return *moved;
+    ZipStatus done;
+    done.leftOut = leftOut;
+    return done;
+}
+
+ZipStatus finishExtraction(const QString& journal, QStringList* placed, QStringList* open) {
+    placed->clear();
+    open->clear();
+    QString name;
+    const system::Folder home = system::Folder::of(journal, &name);
+    struct stat info {};
+    if (!home.isOpen() || !home.stat(name, &info)) return {};
+    const int fd = home.openOwnFile(name, O_RDONLY);
+    if (fd < 0)
+        return failure(ZipCode::ReadOnly, QString("Unter dem Namen %1 steht %2; es ist kein Protokoll einer "
+                                                  "Rücksicherung dieses Benutzers.")
+                                              .arg(journal, home.describe(name)));
+    // A restore that is still putting its files in place holds its journal.
+    if (!system::holdWork(fd)) {
+        ::close(fd);
+        return {};
+    }
+    QFile file;
+    QByteArray text;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) text = file.readAll();
+    else ::close(fd);
+    std::map<QString, system::Folder> folders;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> parts = line.split('\t');
+        if (parts.size() != 2) continue;
+        const QString work = QUrl::fromPercentEncoding(parts[0]);
+        const QString target = QUrl::fromPercentEncoding(parts[1]);
+        const QFileInfo to(target);
+        // Only a work file of this extraction's kind beside its own target.
+        if (!work.startsWith(to.fileName() + u'.' + kExtracting + u'.') || work.contains(u'/')) continue;
+        auto at = folders.find(to.absolutePath());
+        if (at == folders.end()) at = folders.emplace(to.absolutePath(), system::Folder(to.absolutePath())).first;
+        const system::Folder& folder = at->second;
+        const int waiting = folder.isOpen() ? folder.openOwnFile(work, O_RDONLY) : -1;
+        if (waiting < 0) {
+            // Gone: it took its place before the extraction was killed.
+            if (errno == ENOENT) *placed << target;
+            else *open << target + QStringLiteral(": ") + folder.describe(work);
+            continue;
+        }
+        QString why;
+        if (folder.putInPlace(waiting, work, folder, to.fileName(), true, &why) == 0) *placed << target;
+        else *open << why;
+        ::close(waiting);
+    }
+    for (const auto& [path, folder] : folders)
+        if (folder.isOpen()) syncFolder(folder);
+    QString why;
+    if (home.removeName(name, &why) != 0) *open << why;
     return {};
 }
 

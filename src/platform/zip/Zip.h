@@ -9,10 +9,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <sys/types.h>
 
 namespace zarfin::system {
+class AccessOf;
 class NewFile;
 }
 
@@ -23,6 +25,8 @@ namespace zarfin::zip {
 inline const QString kExtracting = QStringLiteral("Rücksicherung");
 // The kind of a new archive until it is put in place.
 inline const QString kWriting = QStringLiteral("Archiv-in-Arbeit");
+// The kind of an extraction's journal (extractFiles()) until it is put in place.
+inline const QString kJournal = QStringLiteral("Protokoll-in-Arbeit");
 
 enum class ZipCode {
     Ok = 0,
@@ -40,6 +44,7 @@ struct ZipStatus {
     ZipCode code = ZipCode::Ok;
     QString message;
     int source = -1; // of createZip: the index of the source that could not be read
+    QStringList leftOut = {}; // of extractFiles: the optional targets that failed the check, each with why
     bool ok() const { return code == ZipCode::Ok; }
 };
 
@@ -62,6 +67,11 @@ struct ZipSource {
 struct ZipTarget {
     QString entryName;
     QString file;
+    // Whose access the file takes where not that of the file it replaces (FileAccess.h).
+    const system::AccessOf* like = nullptr;
+    // A file that fails the check is left out, named in ZipStatus::leftOut, instead of
+    // failing the extraction.
+    bool optional = false;
 };
 
 // Packs one file under the given entry name into a new archive, replacing an old one.
@@ -70,10 +80,12 @@ struct ZipTarget {
 ZipStatus createZip(const QString& archive, const QString& sourceFile, const QString& entryName,
                     const QString& like = {});
 // Packs the files under their entry names into a new archive, replacing an old one; `like` as above,
-// its permission bits no wider than `narrowTo` (NewFile::narrowTo()).
+// its permission bits no wider than `narrowTo` (NewFile::narrowTo()); with `comment` as the archive's comment.
 ZipStatus createZip(const QString& archive, const QList<ZipSource>& sources, const QString& like = {},
-                    mode_t narrowTo = 07777);
+                    mode_t narrowTo = 07777, const QString& comment = {});
 ZipStatus listEntries(const QString& archive, QList<ZipEntry>& entries);
+// The archive's comment (empty where it has none).
+ZipStatus archiveComment(const QString& archive, QString* comment);
 
 ZipStatus extractAll(const QString& archive, const QString& targetFolder);
 // Writes each entry to its target file. Every entry goes to a temporary file beside
@@ -86,8 +98,20 @@ ZipStatus extractAll(const QString& archive, const QString& targetFolder);
 // not replace (another user's file in a folder with the sticky bit) fails it before
 // any file is written; a failure while the files are put in place names those
 // already replaced. Any number of files: each is closed once written.
+// Every file has its access and is on the disk before the first takes its place; all
+// then take their places in one quick pass. Where `journal` is given, it names each file
+// still to take its place during that pass, so that an extraction killed in it is
+// finished later (finishExtraction()); it goes once all are in place.
 using TargetCheck = std::function<QString(const ZipTarget& target, const system::NewFile& written)>;
-ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, const TargetCheck& check = {});
+ZipStatus extractFiles(const QString& archive, const QList<ZipTarget>& targets, const TargetCheck& check = {},
+                       const QString& journal = {});
+// What an extraction killed while its files took their places left: each file of this
+// user's that its journal names and that still waits beside its target takes the
+// target's place; then the journal goes. *placed gets the targets the extraction had
+// put in place or that now are, *open those that could not be, each with why. A
+// journal another user left is not followed: ReadOnly, naming it. Ok with nothing
+// told where no journal stands there.
+ZipStatus finishExtraction(const QString& journal, QStringList* placed, QStringList* open);
 // Entry names match without regard to case; the entry's folders are made below targetFolder.
 // The file takes the access of `like` (by default that of the file it replaces, a new one its
 // folder's); `check` as above sees it before it replaces anything.

@@ -3,6 +3,7 @@
 #include "core/DateiHilfen.h"
 #include "platform/bars/Band.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/ListedFiles.h"
 #include "platform/profile/Profile.h"
 
 #include <QDate>
@@ -23,13 +24,6 @@ namespace {
 
 const QString kSchlüsselArchiv = QStringLiteral("LetztesArchiv");
 const QString kFilter = QStringLiteral("ZIP-Archive (*.zip);;Alle Dateien (*)");
-
-// A list of files in a message: the first five, then how many more, so that the box fits the screen.
-QString aufzählen(const QStringList& texte) {
-    constexpr qsizetype kHöchstens = 5;
-    if (texte.size() <= kHöchstens) return texte.join("\r");
-    return texte.mid(0, kHöchstens).join("\r") + QString("\r… und %1 weitere").arg(texte.size() - kHöchstens);
-}
 
 struct Sanduhr {
     Sanduhr() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -161,9 +155,9 @@ void DatensicherungKomponente::sichern() {
                    " Dateien wurden gesichert.";
     if (!bericht.ausgelassen.isEmpty())
         text += "\r\rDiese Dateien dürfen Sie nicht lesen; sie wurden nicht gesichert:\r\r" +
-                aufzählen(bericht.ausgelassen);
+                dialogs::listed(bericht.ausgelassen, "\r");
     if (!bericht.nurFürSie.isEmpty())
-        text += "\r\rDas Archiv ist nur für Sie lesbar:\r\r" + aufzählen(bericht.nurFürSie);
+        text += "\r\rDas Archiv ist nur für Sie lesbar:\r\r" + dialogs::listed(bericht.nurFürSie, "\r");
     melden(text, !bericht.ausgelassen.isEmpty());
     accept();
 }
@@ -214,7 +208,7 @@ void DatensicherungKomponente::zurücksichern() {
         text += "\r\rDie bisherigen Datenbanken liegen unter:\r\r" + bericht.aufbewahrt.join("\r");
     if (!bericht.ausgelassen.isEmpty())
         text += "\r\rDiese Dateien dürfen Sie nicht ersetzen; sie wurden nicht zurückgesichert:\r\r" +
-                aufzählen(bericht.ausgelassen);
+                dialogs::listed(bericht.ausgelassen, "\r");
     melden(text, !bericht.ausgelassen.isEmpty());
     accept();
 }

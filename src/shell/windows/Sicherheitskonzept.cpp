@@ -108,7 +108,8 @@ Sicherheitskonzept::Sicherheitskonzept(QWidget* parent) : QDialog(parent) {
     Sicherheitskopienliste_ = SicherheitskopienListe(DatenbankPfad, &fremde);
     for (qint64 i = 1; i <= Sicherheitskopienliste_.UpperBound(1); ++i)
         List1->addItem(SicherheitskopieText(Sicherheitskopienliste_.Value(i, 1).toString(),
-                                            Sicherheitskopienliste_.Value(i, 2).toDate()));
+                                            Sicherheitskopienliste_.Value(i, 2).toDate(),
+                                            Sicherheitskopienliste_.Value(i, 3).toString()));
     // Files under a backup's name that a colleague who may not change the database put
     // there: named below the backups, never offered.
     for (const QString& fremd : std::as_const(fremde)) {

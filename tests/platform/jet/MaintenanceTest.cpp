@@ -226,13 +226,13 @@ TEST_F(MaintenanceTest, ACopyOntoAFullDiskNamesTheFolderAndLeavesNothing) {
 }
 
 // A copy is written under a name that says what it is; what a killed copy of this
-// user's left under the target's name goes at the next copy there, a copy that is
-// still being written (its lock held) stays.
+// user's left in the folder goes at the next copy there, whatever its target, a copy
+// that is still being written (its lock held) stays.
 TEST_F(MaintenanceTest, TheNextCopyRemovesWhatAKilledOneLeft) {
     Database db = ws().OpenDatabase(dir.file("FIRMA.MDB"));
     const QString tot = dir.write("KOPIE.MDB.Kopie-in-Arbeit.Ab3dE5gH7j", "halb geschrieben");
     const QString lebt = dir.write("KOPIE.MDB.Kopie-in-Arbeit.Zy9xW8vU7t", "wird geschrieben");
-    const QString fremd = dir.write("ANDERE.MDB.Kopie-in-Arbeit.Qq1wE2rT3y", "eine andere Kopie");
+    const QString andere = dir.write("ANDERE.MDB.Kopie-in-Arbeit.Qq1wE2rT3y", "eine andere Kopie");
     const int gehalten = ::open(QFile::encodeName(lebt).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(gehalten, 0);
     ASSERT_EQ(::flock(gehalten, LOCK_EX), 0);
@@ -240,7 +240,7 @@ TEST_F(MaintenanceTest, TheNextCopyRemovesWhatAKilledOneLeft) {
     ::close(gehalten);
     EXPECT_FALSE(QFile::exists(tot));
     EXPECT_TRUE(QFile::exists(lebt));
-    EXPECT_TRUE(QFile::exists(fremd));
+    EXPECT_FALSE(QFile::exists(andere)) << "a killed copy to another name";
     EXPECT_TRUE(QFile::exists(dir.file("KOPIE.MDB")));
     EXPECT_EQ(QDir(dir.path()).entryList({"*journal*"}, QDir::Files | QDir::Hidden), QStringList{});
 }

@@ -88,6 +88,22 @@ TEST(ReadWhole, ReadsUpToItsBoundAndRefusesBeyondItAtOnce) {
     }
 }
 
+// A file judged through its descriptor is read through it: another file renamed over
+// its name meanwhile is never what is read.
+TEST(ReadWhole, TheNameOfADescriptorReadsTheFileItHasOpen) {
+    test::TempDir dir;
+    const QString gesichert = dir.write("FIRMA_20261218.BAK", "a's Sicherung");
+    const int fd = ::open(QFile::encodeName(gesichert).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::rename(QFile::encodeName(dir.write("seine", "b's Text")).constData(), QFile::encodeName(gesichert).constData()),
+              0);
+    QByteArray bytes;
+    QString refused;
+    EXPECT_TRUE(readWhole(QStringLiteral("/proc/self/fd/%1").arg(fd), 100, &bytes, &refused)) << refused.toStdString();
+    EXPECT_EQ(bytes, "a's Sicherung");
+    ::close(fd);
+}
+
 TEST(ReplaceWith, TheNewFileTakesTheOldOnesPlaceAndAccess) {
     test::TempDir dir;
     const QString alt = dir.write("a.txt", "alt");

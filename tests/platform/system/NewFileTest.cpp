@@ -38,6 +38,30 @@ mode_t modus(const QString& pfad) {
 
 // Taken away after it was made (another user renames it and links its name to a
 // third file): it is not put in place, the target and the third file stay as they were.
+// Writers of a kind that were killed left their work under the names of other
+// targets, and under the name a file of the kind is made under: the next writer of
+// that kind in the folder sweeps them all, whatever their target, and leaves a living
+// writer's work, a file of another kind and the targets themselves.
+TEST(NewFile, AWriterSweepsWhatKilledWritersOfItsKindLeftWhateverTheirTarget) {
+    test::TempDir dir;
+    const QStringList reste{"ZarfinSicherung_20261217.zip.Archiv-in-Arbeit.k1Ll3d",
+                            "ZarfinSicherung_20261218.zip.Archiv-in-Arbeit.a2B3c4",
+                            "FIRMA_20261218.BAK.Archiv-in-Arbeit~.x9Y8z7"};
+    for (const QString& rest : reste) dir.write(rest, "halbes Archiv");
+    const QStringList bleiben{"NEU.MDB.Kopie-in-Arbeit.q1W2e3", "ZarfinSicherung_20261217.zip", "Notiz.Archiv-in-Arbeit"};
+    for (const QString& datei : bleiben) dir.write(datei, "bleibt");
+    NewFile lebt(dir.file("ANDERES.zip"), QStringLiteral("Archiv-in-Arbeit"));
+    ASSERT_GE(lebt.handle(), 0) << lebt.errorString().toStdString();
+    NewFile neu(dir.file("ZarfinSicherung_20261219.zip"), QStringLiteral("Archiv-in-Arbeit"));
+    ASSERT_GE(neu.handle(), 0) << neu.errorString().toStdString();
+    const QStringList danach = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& rest : reste) EXPECT_FALSE(danach.contains(rest)) << rest.toStdString();
+    for (const QString& datei : bleiben) EXPECT_TRUE(danach.contains(datei)) << datei.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lebt.fileName())) << "a living writer's work";
+    EXPECT_TRUE(QFileInfo(neu.fileName()).fileName().startsWith("ZarfinSicherung_20261219.zip.Archiv-in-Arbeit."));
+    EXPECT_EQ(danach.size(), bleiben.size() + 2);
+}
+
 TEST(NewFile, ANewFileWhoseNameWasTakenAwayIsNotPutInPlace) {
     test::TempDir dir;
     const QString ziel = dir.write("ZIEL.MDB", "alt");

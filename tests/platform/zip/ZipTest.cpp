@@ -244,7 +244,7 @@ TEST(Zip, ARacerSwappingEveryNewFileReachesNoFileOfTheUserAtWork) {
     test::Zuweisen(archive, users->a.uid, users->team, 0660);
     const test::Opferdatei victim(users->a);
     {
-        const test::Namensräuber racer(users->b, folder->pfad(), victim.pfad());
+        const test::Namensräuber racer(users->b, folder->pfad(), victim.pfad(), test::Raubzeit::Benannt);
         test::AlsBenutzer as(users->a, 022);
         const ZipStatus status = createZip(archive, source, "FIRMA.MDB");
         EXPECT_FALSE(status.ok());

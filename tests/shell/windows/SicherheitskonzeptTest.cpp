@@ -16,6 +16,7 @@
 #include "support/Eintippen.h"
 #include "support/Fremdjournal.h"
 #include "support/Helferprozess.h"
+#include "support/Kleindatenträger.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Unixbenutzer.h"
@@ -107,6 +108,16 @@ protected:
         test::EinstellungInDatei(dir.file(name), "Firma", firma);
     }
     QString db() const { return dir.file("ZARFIN.MDB"); }
+    // The database closed, the folder the team's and each file a's with `rechte` (real
+    // Unix users); none, with the reason, where there are no users.
+    std::optional<test::Benutzerkreis> alsTeam(mode_t rechte, QString* grund) {
+        const std::optional<test::Benutzerkreis> benutzer = test::UnixbenutzerEinrichten(grund);
+        if (!benutzer) return benutzer;
+        DatenbankSchließen();
+        test::Zuweisen(dir.path(), 0, benutzer->team, 0770);
+        for (const QString& name : dateienIn(dir)) test::Zuweisen(dir.file(name), benutzer->a.uid, benutzer->team, rechte);
+        return benutzer;
+    }
     QString firma(const QString& name) const { return test::EinstellungImDatei(dir.file(name), "Firma"); }
 
     test::TempDir dir;
@@ -334,6 +345,94 @@ TEST_F(Zurücksetzen, ARestoredDatabaseStaysTheFileOfEveryUser) {
         arbeiten(benutzer->b);
         EXPECT_EQ(firma("ZARFIN.MDB"), benutzer->b.name) << "the group works in it";
     }
+}
+
+// The list says whose a backup is where a colleague put it there and Zarfin did not
+// pack it under that name; one that Zarfin packed, whoever took it, and the user's own
+// are listed as ever, a day's second name by its day.
+TEST_F(Zurücksetzen, TheListSaysWhoseABackupIsThatZarfinDidNotPack) {
+    QString grund;
+    const std::optional<test::Benutzerkreis> benutzer = alsTeam(0660, &grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        ASSERT_TRUE(zip::createZip(dir.file("ZARFIN_20240309.BAK"), db(), "ZARFIN.MDB").ok());
+        ASSERT_EQ(SicherungPacken(db(), dir.file("ZARFIN_20240309_2.BAK")), 0);
+    }
+    QStringList texte;
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        const grid::DatenArray liste = SicherheitskopienListe(db());
+        for (qint64 i = 1; i <= liste.UpperBound(1); ++i)
+            texte << SicherheitskopieText(liste.Value(i, 1).toString(), liste.Value(i, 2).toDate(),
+                                          liste.Value(i, 3).toString());
+    }
+    texte.sort();
+    EXPECT_EQ(texte, (QStringList{"Kopie vom: 01.03.2024, Datei: ZARFIN_20240301.BAK",
+                                  "Kopie vom: 05.03.2024, Datei: ZARFIN_20240305.BAK",
+                                  "Kopie vom: 09.03.2024, Datei: ZARFIN_20240309.BAK, von " + benutzer->b.name +
+                                      ", nicht von Zarfin angelegt",
+                                  "Kopie vom: 09.03.2024, Datei: ZARFIN_20240309_2.BAK"}));
+}
+
+// On a full disk the reset says so and blames not the backup, which is whole.
+TEST_F(Zurücksetzen, AResetOnAFullDiskTellsTheRealReason) {
+    const QString ort = dir.file("voll");
+    const test::Kleindatenträger platte(ort, "8m");
+    if (!platte.verwehrt().isEmpty()) GTEST_SKIP() << platte.verwehrt().toStdString();
+    DatenbankSchließen();
+    for (const char* name : {"ZARFIN.MDB", "ZARFIN_20240301.BAK"}) ASSERT_TRUE(QFile::copy(dir.file(name), ort + '/' + name));
+    DatenbankPfad = ort + "/ZARFIN.MDB";
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    {
+        QFile füller(ort + "/FÜLLER");
+        ASSERT_TRUE(füller.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(65536, 'x');
+        while (füller.write(block) == block.size()) {
+        }
+    }
+    d->clear();
+    d->answer(Answer::Yes);
+    EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
+              Rücksicherung::Fehlgeschlagen);
+    ASSERT_GE(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
+    EXPECT_EQ(d->shown()[1].text, "Die Sicherheitskopie(.BAK) " + ort + "/ZARFIN_20240301.BAK kann nicht zurückgelegt "
+                                  "werden.\r\rDie Datei " + ort + "/ZARFIN.MDB kann nicht geschrieben werden (kein "
+                                  "Speicherplatz mehr auf dem Datenträger).\r\rDie Datenbank bleibt, wie sie war.");
+    if (HauptDatenbank.isOpen()) DatenbankSchließen();
+    QFile::remove(ort + "/FÜLLER");
+    EXPECT_EQ(test::EinstellungImDatei(ort + "/ZARFIN.MDB", "Firma"), "Aktuell");
+}
+
+// b, who may only read the company file, puts a zip of his (the company file with his
+// text) over a's listed backup: the reset reads only the file it judged, and his is no
+// file of a user who may change the database.
+TEST_F(Zurücksetzen, AReadersFileUnderABackupsNameIsNeverRead) {
+    QString grund;
+    const std::optional<test::Benutzerkreis> benutzer = alsTeam(0640, &grund);
+    if (!benutzer) GTEST_SKIP() << grund.toStdString();
+    {
+        test::AlsBenutzer als(benutzer->b, 022);
+        ASSERT_TRUE(QFile::copy(db(), dir.file("seine.MDB")));
+        test::EinstellungInDatei(dir.file("seine.MDB"), "Firma", "b's Text");
+        ASSERT_TRUE(zip::createZip(dir.file("seine.zip"), dir.file("seine.MDB"), "ZARFIN.MDB").ok());
+        ASSERT_EQ(::rename(QFile::encodeName(dir.file("seine.zip")).constData(),
+                           QFile::encodeName(dir.file("ZARFIN_20240301.BAK")).constData()),
+                  0);
+    }
+    d->answer(Answer::Yes);
+    {
+        test::AlsBenutzer als(benutzer->a, 022);
+        EXPECT_EQ(SicherheitskopieZurücksetzen("ZARFIN_20240301.BAK", QDate(2024, 3, 1), k10März),
+                  Rücksicherung::Fehlgeschlagen);
+        if (HauptDatenbank.isOpen()) DatenbankSchließen();
+    }
+    ASSERT_EQ(d->shown().size(), 2u) << d->texts().join(" | ").toStdString();
+    EXPECT_TRUE(d->shown()[1].text.startsWith("Die Sicherheitskopie " + dir.file("ZARFIN_20240301.BAK") +
+                                              " ist keine Datei eines Benutzers, der die Datenbank ändern darf"))
+        << d->shown()[1].text.toStdString();
+    EXPECT_EQ(firma("ZARFIN.MDB"), "Aktuell");
 }
 
 class SicherheitskonzeptFenster : public Zurücksetzen {};
