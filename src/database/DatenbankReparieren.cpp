@@ -13,7 +13,10 @@
 #include "platform/system/FileName.h"
 #include "platform/system/NewFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 #include <QLocale>
 
 namespace zarfin {
@@ -40,13 +43,20 @@ QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& 
     const system::AccessOf datenbank(datenbankPfad, system::AccessOf::Role::CompanyFile);
     // A journal beside the file would be played into the compacted one.
     if (QString journal = jet::DBEngine::UnfinishedJournal(datenbankPfad); !journal.isEmpty()) return journal;
-    // Only renamed, never copied: a copy would write the company's data wherever a
-    // link another user put under the copy's name leads.
-    if (QString grund; system::moveName(datenbankPfad, kopie, &grund) != 0) return grund;
-    if (kompaktiert.putInPlace(datenbank, false)) return {};
+    // The old file keeps its data under the copy's name as a second name, never as a
+    // copy (which would write wherever a link another user put there leads), and keeps
+    // the company's name until the compacted file takes it in one step: a name that
+    // another user exchanges meanwhile never puts his file in the company file's place.
+    QString name;
+    const system::Folder ordner = system::Folder::of(datenbankPfad, &name);
+    if (!ordner.isOpen()) return ordner.errorString();
+    if (::linkat(ordner.handle(), QFile::encodeName(name).constData(), ordner.handle(),
+                 QFile::encodeName(QFileInfo(kopie).fileName()).constData(), 0) != 0)
+        return system::renameFailure(datenbankPfad, kopie, errno);
+    if (kompaktiert.putInPlace(datenbank, true)) return {};
     QString grund = kompaktiert.errorString();
     if (grund.isEmpty()) grund = "Fehler beim Dateizugriff: " + datenbankPfad;
-    if (QString zurück; system::moveName(kopie, datenbankPfad, &zurück) != 0) grund += "\n" + zurück;
+    if (QString weg; system::removeName(kopie, &weg) != 0) grund += "\n" + weg;
     return grund;
 }
 

@@ -31,9 +31,9 @@ QString KomprimierenMeldung(qint64 alteGröße, qint64 neueGröße);
 // file lies, the tables that lost rows with their counts, and the totals. Empty for an intact file.
 QString ReparaturMeldung(const jet::RepairReport& bericht);
 
-// Moves the database to the copy path and puts the compacted file in its place
-// with the database's access; empty when done. When either fails the database is
-// back under its own name, and the result says why (German, naming the file). Nothing
+// Keeps the database under the copy path and puts the compacted file in its place
+// with the database's access; empty when done. When either fails the database
+// stays under its own name alone, and the result says why (German, naming the file). Nothing
 // moves while a journal stands beside the database that would be played into the new file.
 QString KompaktierteDateiEinsetzen(const QString& datenbankPfad, const QString& kopie, system::NewFile& kompaktiert);
 
