@@ -69,6 +69,11 @@ struct Schema {
 // The final schema of the company database, template tables and fields included.
 const Schema& companySchema();
 
+// The lines of Vorgangszeilen that may owe pieces of a back order, as a Jet condition
+// over `table` (bare field names when empty). The index "Rückstände" holds these lines;
+// a statement is answered from it only where it states the condition this way.
+QString backOrderLines(const QString& table = {});
+
 // The audit tables and the master table each one copies, with the key of its
 // index "Schlüssel", in the order in which the upgrade creates them.
 struct AuditPair {

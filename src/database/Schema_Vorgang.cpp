@@ -127,9 +127,9 @@ TableSpec vorgangszeilen()
                        plain("RückstandZeilenNr", JetType::Integer),
                        plain("RückstandMenge", JetType::Double),
                        plain("RückstandBeiQuelle", JetType::Boolean)},
-            // ArtikelVorgang holds what an article's lists and the backorders of all articles ask
-            // of a line, so they read no line rows. Seriennummer holds only the few lines with a
-            // serial number, in the order of their list: the list reads neither the others nor rows.
+            // ArtikelVorgang holds what an article's lists ask of a line, so they read no line rows.
+            // Rückstände and Seriennummer hold only the few lines that owe pieces or carry a serial
+            // number, with what their lists ask of them: a list reads neither the others nor rows.
             .indexes = {index("Einzelvorgang", {"VorgangNr", "ZeilenNr"}), index("ArtikelNr", {"ArtikelNr"}),
                         index("ArtikelVorgang", {"ArtikelNr", "Zeilenart", "VorgangNr", "Bestellmenge", "Liefermenge"}),
                         // Only the lines that took a back order over: the back-order list sums them without
@@ -137,9 +137,22 @@ TableSpec vorgangszeilen()
                         {.name = "Rückstandsübernahme",
                          .fields = {"RückstandVorgangNr", "RückstandZeilenNr", "RückstandMenge"},
                          .condition = "RückstandVorgangNr Is Not Null"},
+                        {.name = "Rückstände",
+                         .fields = {"ArtikelNr", "VorgangNr", "ZeilenNr", "Bestellmenge", "Liefermenge", "RückstandBeiQuelle"},
+                         .condition = backOrderLines()},
                         {.name = "Seriennummer",
                          .fields = {"ArtikelNr", "Zeilenart", "VorgangNr", "SerienNr"},
                          .condition = "Len(SerienNr) > 0"}}};
 }
 
 } // namespace zarfin::database::tables
+
+namespace zarfin::database {
+
+QString backOrderLines(const QString& table)
+{
+    const QString in = table.isEmpty() ? QString() : table + '.';
+    return in + "Zeilenart = 'A' AND " + in + "Liefermenge < " + in + "Bestellmenge";
+}
+
+} // namespace zarfin::database

@@ -50,8 +50,8 @@ QString SeitenSQL(int seite, const ArtikelInfoAuswahl& a) {
     case SeiteRückstände:
         sql = "SELECT ArtikelNr, VorgangsDatum AS Vom, " + preisspalte(a.Brutto) +
               ", " + OffenerRückstandSQL(QStringLiteral("Vorgangszeilen")) +
-              " AS Rückstand, VorgangNr, ZeilenNr FROM (Vorgang INNER JOIN Vorgangszeilen ON Vorgang.Nummer = "
-              "Vorgangszeilen.VorgangNr)" + RückstandsübernahmenSQL(QStringLiteral("Vorgangszeilen")) + " WHERE " +
+              " AS Rückstand, VorgangNr, ZeilenNr FROM Vorgang INNER JOIN Vorgangszeilen ON Vorgang.Nummer = "
+              "Vorgangszeilen.VorgangNr WHERE " +
               RückstandsbedingungSQL(QStringLiteral("Vorgangszeilen"));
         if (a.NurAktuellerArtikel) sql += " AND Vorgangszeilen.ArtikelNr = " + artikel;
         if (!a.KdNr.isEmpty()) sql += " AND Vorgang.KundenNr = " + kunde;

@@ -3,6 +3,7 @@
 #include "core/TextHilfen.h"
 #include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
+#include "database/Schema.h"
 #include "platform/format/Format.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/Database.h"
@@ -94,26 +95,29 @@ Vorgangszeile ZeileMitnehmen(const Vorgangszeile& quelle, const Mitnahme& m) {
     return z;
 }
 
-QString RückstandsübernahmenSQL(const QString& zeilen) {
-    return " LEFT JOIN (SELECT RückstandVorgangNr, RückstandZeilenNr, Sum(RückstandMenge) AS Genommen FROM Vorgangszeilen "
-           "WHERE RückstandVorgangNr Is Not Null GROUP BY RückstandVorgangNr, RückstandZeilenNr) AS Übernahme ON "
-           "(Übernahme.RückstandVorgangNr = " + zeilen + ".VorgangNr AND Übernahme.RückstandZeilenNr = " + zeilen + ".ZeilenNr)";
+namespace {
+
+QString GenommenSQL(const QString& zeilen) {
+    // A subquery of the row, not a grouped join: the list stays keyed on its lines, and the
+    // sum reads only the taking lines' index.
+    return "Nz((SELECT Sum(Übernahme.RückstandMenge) FROM Vorgangszeilen AS Übernahme WHERE Übernahme.RückstandVorgangNr = " +
+           zeilen + ".VorgangNr AND Übernahme.RückstandZeilenNr = " + zeilen + ".ZeilenNr), 0)";
 }
 
+} // namespace
+
 QString OffenerRückstandSQL(const QString& zeilen) {
-    return "(" + zeilen + ".Bestellmenge - " + zeilen + ".Liefermenge - Nz(Übernahme.Genommen, 0))";
+    return "(" + zeilen + ".Bestellmenge - " + zeilen + ".Liefermenge - " + GenommenSQL(zeilen) + ")";
 }
 
 QString RückstandsbedingungSQL(const QString& zeilen) {
-    return zeilen + ".Zeilenart = 'A' AND " + zeilen + ".Liefermenge < " + zeilen + ".Bestellmenge AND (" + zeilen +
-           ".RückstandBeiQuelle Is Null OR " + zeilen + ".RückstandBeiQuelle = False) AND " + zeilen + ".Bestellmenge - " +
-           zeilen + ".Liefermenge > Nz(Übernahme.Genommen, 0)";
+    return database::backOrderLines(zeilen) + " AND (" + zeilen + ".RückstandBeiQuelle Is Null OR " + zeilen +
+           ".RückstandBeiQuelle = False) AND " + zeilen + ".Bestellmenge - " + zeilen + ".Liefermenge > " + GenommenSQL(zeilen);
 }
 
 double OffenerRückstand(qint32 vorgangNr, std::int16_t zeilenNr) {
     jet::Recordset rs = HauptDatenbank.OpenRecordset(
-        "SELECT " + OffenerRückstandSQL(QStringLiteral("Vorgangszeilen")) + " FROM Vorgangszeilen" +
-            RückstandsübernahmenSQL(QStringLiteral("Vorgangszeilen")) + " WHERE " +
+        "SELECT " + OffenerRückstandSQL(QStringLiteral("Vorgangszeilen")) + " FROM Vorgangszeilen WHERE " +
             RückstandsbedingungSQL(QStringLiteral("Vorgangszeilen")) +
             QStringLiteral(" AND Vorgangszeilen.VorgangNr = %1 AND Vorgangszeilen.ZeilenNr = %2").arg(vorgangNr).arg(zeilenNr),
         jet::dbOpenSnapshot);

@@ -63,13 +63,10 @@ QString UmrechnungsHinweis(const Vorgangswährung& von, const Vorgangswährung& 
 // source; a new deal starts without one. Links are never carried on.
 Vorgangszeile ZeileMitnehmen(const Vorgangszeile& quelle, const Mitnahme& mitnahme);
 
-// What take-overs hold of each line of `zeilen` (a table name or alias over
-// Vorgangszeilen), as a Jet SQL join to append after it, named Übernahme.
-QString RückstandsübernahmenSQL(const QString& zeilen);
-// What the line still owes, over that join: ordered less delivered less what
-// take-overs hold of it.
+// What a line of `zeilen` (a table name or alias over Vorgangszeilen) still
+// owes, as Jet SQL: ordered less delivered less what take-overs hold of it.
 QString OffenerRückstandSQL(const QString& zeilen);
-// The condition of a line that has a back order of its own, over that join.
+// The condition of a line of `zeilen` that has a back order of its own.
 QString RückstandsbedingungSQL(const QString& zeilen);
 // What the stored line still owes; 0 for a line that is gone or owes nothing.
 double OffenerRückstand(qint32 vorgangNr, std::int16_t zeilenNr);

@@ -244,11 +244,37 @@ bool readsFirstTableOnly(sqlite3* h, const QString& sql, const Source& first) {
     return any;
 }
 
-// Aggregates and window functions make rows that no base row stands for.
+// The list with its parenthesised subqueries left out: what one sums is a value of its row.
+QString withoutSubqueries(const QString& list) {
+    static const QRegularExpression subquery(QStringLiteral("\\(\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    int depth = 0, leftOut = -1; // the depth the subquery being left out opened at
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list[i];
+        qsizetype end = i;
+        if (c == '\'' || c == '"' || c == '`' || c == '[') {
+            end = list.indexOf(c == '[' ? QChar(']') : c, i + 1);
+            if (end < 0) end = list.size() - 1;
+        } else if (c == '(') {
+            const bool opens = subquery.match(list, i, QRegularExpression::NormalMatch,
+                                              QRegularExpression::AnchorAtOffsetMatchOption).hasMatch();
+            if (leftOut < 0 && opens) leftOut = depth;
+            ++depth;
+        } else if (c == ')' && --depth == leftOut) {
+            leftOut = -1;
+            continue;
+        }
+        if (leftOut < 0) out += list.mid(i, end - i + 1);
+        i = end;
+    }
+    return out;
+}
+
+// Aggregates and window functions of the list itself make rows that no base row stands for.
 bool aggregates(const QString& list) {
     static const QRegularExpression summing(QStringLiteral("\\b(count|sum|avg|min|max|total|group_concat|string_agg)\\s*\\(|\\bover\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    return summing.match(list).hasMatch();
+    return summing.match(withoutSubqueries(list)).hasMatch();
 }
 
 // Whether every key is there once: a join can repeat a row of its first table.

@@ -534,6 +534,39 @@ TEST_F(JoinTest, JoinWritesOnlyTheFieldsOfItsFirstTable) {
     EXPECT_EQ(aufträge.value("n").toInt(), 4);
 }
 
+// A subquery of the list sums into a value of its row: the list stays keyed on its
+// table. An aggregate of the list itself, in parentheses or after a subquery, makes
+// one row that no base row stands for.
+TEST_F(JoinTest, OnlyTheListsOwnAggregatesMakeItsRows) {
+    struct Case {
+        const char* sql;
+        QStringList rows;
+        bool keyed;
+    } cases[] = {
+        {"SELECT KdNr, Name, (SELECT Sum(Betrag) FROM Auftrag WHERE Auftrag.KdNr = Kunden.KdNr) AS Summe FROM Kunden "
+         "ORDER BY KdNr",
+         {"1|5", "2|119.5", "3|", "4|10", "5|"}, true},
+        {"SELECT Auftrag.KdNr, Name, Betrag + (SELECT Count(*) FROM Auftrag AS a WHERE a.KdNr = Auftrag.KdNr AND a.Nr < Auftrag.Nr) "
+         "AS Summe FROM Auftrag INNER JOIN Kunden ON Auftrag.KdNr = Kunden.KdNr WHERE Betrag > 5 ORDER BY Betrag",
+         {"4|10", "2|21", "2|99.5"}, true},
+        {"SELECT Max(KdNr) AS KdNr, (Sum(Betrag) + 1) AS Summe FROM Auftrag", {"4|135.5"}, false},
+        // The "(" quoted in the subquery opens nothing: the count after it is the list's own.
+        {"SELECT 'alle' AS KdNr, (SELECT Count(*) FROM Kunden WHERE Name <> '(') + Count(*) AS Summe FROM Auftrag", {"alle|9"},
+         false},
+    };
+    for (const auto& c : cases) {
+        Recordset rs = db.OpenRecordset(c.sql, dbOpenDynaset);
+        EXPECT_EQ(rows(rs, {"KdNr", "Summe"}), c.rows) << c.sql;
+        EXPECT_EQ(rs.Updatable(), c.keyed) << c.sql;
+    }
+    Recordset rs = db.OpenRecordset(cases[0].sql, dbOpenDynaset);
+    rs.Edit();
+    EXPECT_EQ(errorOf([&] { rs.setValue("Summe", 1); }), kFieldNotUpdatable);
+    rs.setValue("Name", "Müllers");
+    rs.Update();
+    EXPECT_EQ(rs.value("Name").toString(), "Müllers");
+}
+
 TEST_F(JoinTest, FindRunsOverTheFirstTableOfAKeyedJoin) {
     Recordset rs = db.OpenRecordset("SELECT Auftrag.*, Kunden.Name FROM Auftrag LEFT JOIN Kunden "
                                     "ON Kunden.KdNr = Auftrag.KdNr ORDER BY Kunden.Name, Betrag");
