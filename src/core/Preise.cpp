@@ -156,12 +156,12 @@ jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const
     return einheit != 0 ? jet::Currency::fromDouble(stückpreis.toDouble() * einheit) : stückpreis;
 }
 
-QString InHauptwährungSQL(const QString& tabelle, const QString& betrag) {
+QString SummeInHauptwährungSQL(const QString& tabelle, const QString& betrag) {
     const QString t = tabelle + ".";
-    return "CCur(IIf(IsNull(" + t + "Währung) OR " + t + "Währung = '' OR " + t +
-           "Währung = " + jet::sql::quoted(AktuelleHauptwährung) + ", " + betrag + ", Round(" + betrag +
-           " * IIf(Nz(" + t + "Währungkurs, 0) = 0, 1, " + t + "Währungkurs) / IIf(Nz(" + t + "Währungseinheit, 0) = 0, 1, " +
-           t + "Währungseinheit), 2)))";
+    // Währung read once; a row in the main currency is summed as it stands.
+    return "CCur(Sum(IIf(Nz(" + t + "Währung, '') IN ('', " + jet::sql::quoted(AktuelleHauptwährung) + "), " + betrag +
+           ", RoundHalfUp(" + betrag + " * IIf(Nz(" + t + "Währungkurs, 0) = 0, 1, " + t + "Währungkurs) / IIf(Nz(" + t +
+           "Währungseinheit, 0) = 0, 1, " + t + "Währungseinheit), 2))))";
 }
 
 std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,

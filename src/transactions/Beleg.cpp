@@ -207,6 +207,7 @@ Versandangaben BelegVersandangaben(const Beleg& beleg) {
     v.VersandBrutto = jet::Currency::fromVariant(beleg.kopf.value(QStringLiteral("VersandBrutto")));
     v.VersandBisNetto = beleg.kunde.versandBisNetto;
     v.VersandKosten = beleg.kunde.versandKosten;
+    v.Kurs = BelegkursAus([&beleg](const QString& feld) { return beleg.kopf.value(feld); });
     return v;
 }
 

@@ -1,11 +1,11 @@
 #include "transactions/Betragsrundung.h"
 
+#include "database/FirmenEinstellungen.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
+#include "platform/format/Rounding.h"
 
 #include <QString>
-#include <algorithm>
-#include <cmath>
 
 namespace zarfin {
 
@@ -26,9 +26,18 @@ jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double ein
     if (!fremdwährung) return wert;
     try {
         if (einheit == 0) return {};
-        // Formatted straight from the double to hundredths, not held at four decimals first.
-        const double ergebnis = wert.toDouble() * kurs / einheit;
-        return jet::Currency::fromDouble(std::round(ergebnis * 100) / 100);
+        // Straight from the double to hundredths, not held at four decimals first.
+        return GeldAusDouble(wert.toDouble() * kurs / einheit, 2);
+    } catch (const jet::JetError& fehler) {
+        jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
+        return {};
+    }
+}
+
+jet::Currency Belegkurs::inBelegwährung(jet::Currency hauptbetrag) const {
+    if (!fremd) return hauptbetrag;
+    try {
+        return GeldAusDouble(hauptbetrag.toDouble() * einheit / kurs, 2);
     } catch (const jet::JetError& fehler) {
         jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
         return {};
@@ -46,12 +55,17 @@ Belegkurs BelegkursAus(const QVariant& währung, const QVariant& einheit, const 
     return k;
 }
 
+Belegkurs BelegkursAus(const std::function<QVariant(const QString&)>& feld) {
+    return BelegkursAus(feld(QStringLiteral("Währung")), feld(QStringLiteral("Währungseinheit")),
+                        feld(QStringLiteral("Währungkurs")), AktuelleHauptwährung);
+}
+
+QString HauptwährungZeichen() {
+    return AktuelleHauptwährung.trimmed() == u"EUR" ? QStringLiteral("€") : AktuelleHauptwährung.trimmed();
+}
+
 jet::Currency GeldAusDouble(double wert, int dezimalstellen) {
-    const double faktor = std::pow(10.0, std::clamp(dezimalstellen, 0, 4));
-    // Millionths drop the binary noise (1.005 is held as 1.00499999...); then
-    // one rounding, half away from zero.
-    const double millionstel = std::round(wert * 1e6);
-    return jet::Currency::fromDouble(std::round(millionstel / (1e6 / faktor)) / faktor);
+    return jet::Currency::fromDouble(format::roundHalfAway(wert, dezimalstellen));
 }
 
 int FormatDezimalstellen(const QString& format, int vorgabe) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/Preise.h"
+#include "transactions/Betragsrundung.h"
 #include "transactions/Vorgangszeile.h"
 
 #include <QList>
@@ -51,6 +52,9 @@ struct Versandangaben {
     // The customer's net threshold and fixed net charge below it.
     jet::Currency VersandBisNetto;
     jet::Currency VersandKosten;
+    // The document's rate: the customer's terms and the company's weight table
+    // are in the main currency and meet a foreign document's amounts converted.
+    Belegkurs Kurs;
 };
 
 // The header totals a pass gives.

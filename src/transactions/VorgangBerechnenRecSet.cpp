@@ -52,6 +52,7 @@ Versandangaben VersandangabenLesen(const jet::Recordset& kopf) {
     v.VorgabeUSt = std::int16_t(kopf.value(QStringLiteral("VorgabeUSt")).toInt());
     v.VersandNetto = Currency::fromVariant(kopf.value(QStringLiteral("VersandNetto")));
     v.VersandBrutto = Currency::fromVariant(kopf.value(QStringLiteral("VersandBrutto")));
+    v.Kurs = BelegkursAus([&kopf](const QString& feld) { return kopf.value(feld); });
     const QString kunde = WertAlsText(kopf.value(QStringLiteral("KundenNr")));
     if (kunde.isEmpty()) return v;
     jet::Recordset kunden = HauptDatenbank.OpenRecordset(

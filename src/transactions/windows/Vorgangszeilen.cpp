@@ -424,6 +424,7 @@ Versandangaben Vorgangsmaske::KopfVersandangaben() const {
     v.Sichtbar = KopfSichtbar(MskZahl[6]);
     v.VersandBisNetto = KundeVersandBisNetto;
     v.VersandKosten = KundeVersandKosten;
+    v.Kurs = BelegkursAus([this](const QString& feld) { return Kopfwert(feld); });
     return v;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/jet/sql/JetDate.h"
 #include "platform/jet/sql/JetSql.h"
 #include "platform/jet/sql/JetText.h"
+#include "platform/format/Rounding.h"
 
 #include <QLocale>
 #include <array>
@@ -112,7 +113,7 @@ void mismatch(sqlite3_context* ctx) { fail(ctx, kTypeMismatch); }
 
 // Banker's rounding to a number of decimals, as the engine rounds.
 double roundHalfEven(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = decimals >= 0 && decimals <= 4 ? format::decimalFactor(decimals) : std::pow(10.0, decimals);
     const double scaled = value * scale;
     const double floor = std::floor(scaled);
     const double diff = scaled - floor;
@@ -527,6 +528,16 @@ void jetRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultNumber(ctx, roundHalfEven(*x, decimals));
 }
 
+// Money's rounding, where Round keeps the engine's.
+void jetRoundHalfUp(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (isNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const auto x = number(argv[0]);
+    if (!x)
+        return mismatch(ctx);
+    resultNumber(ctx, format::roundHalfAway(*x, argc > 1 ? sqlite3_value_int(argv[1]) : 0));
+}
+
 void jetFormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
@@ -846,7 +857,7 @@ const ScalarSpec kScalars[] = {
     {"jet_cbool", 1, 1, guarded<jetCBool>, true}, {"jet_cdate", 1, 1, guarded<jetCDate>, true},
     {"jet_datevalue", 1, 1, guarded<jetDateValue>, true}, {"jet_int", 1, 1, guarded<jetInt>, true},
     {"jet_fix", 1, 1, guarded<jetFix>, true}, {"jet_sgn", 1, 1, guarded<jetSgn>, true},
-    {"jet_round", 1, 2, guarded<jetRound>, true}, {"jet_format", 1, 2, guarded<jetFormatFunction>, true},
+    {"jet_round", 1, 2, guarded<jetRound>, true}, {"jet_roundhalfup", 1, 2, guarded<jetRoundHalfUp>, true}, {"jet_format", 1, 2, guarded<jetFormatFunction>, true},
     {"jet_storeddate", 1, 1, guarded<jetStoredDate>, true}, {"jet_year", 1, 1, guarded<jetYear>, true}, {"jet_month", 1, 1, guarded<jetMonth>, true},
     {"jet_day", 1, 1, guarded<jetDay>, true}, {"jet_hour", 1, 1, guarded<jetHour>, true},
     {"jet_minute", 1, 1, guarded<jetMinute>, true}, {"jet_second", 1, 1, guarded<jetSecond>, true},

@@ -203,6 +203,7 @@ const QHash<QString, FunctionSpec>& functions() {
         {u"fix"_qs, {1, 1, plain("jet_fix")}},
         {u"abs"_qs, {1, 1, plain("abs")}},
         {u"round"_qs, {1, 2, plain("jet_round")}},
+        {u"roundhalfup"_qs, {1, 2, plain("jet_roundhalfup")}},
         {u"sgn"_qs, {1, 1, plain("jet_sgn")}},
         {u"format"_qs, {1, 2, plain("jet_format")}},
         {u"year"_qs, {1, 1, plain("jet_year")}},
