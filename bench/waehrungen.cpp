@@ -7,7 +7,7 @@
 // Target: each within 1.05 of the state before the conversion, in time and in
 // instructions. Times: --benchmark_repetitions=5 (or more, alternating with the
 // old build). Instructions, one part file per measurement, the fill not counted:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Messung*' \
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Messung*'
 //     --dump-after='*Messung*' bench_waehrungen --benchmark_filter=<names>
 #include "database/FirmenEinstellungen.h"
 #include "lists/ListenAbfrage.h"
@@ -88,10 +88,11 @@ void Füllen(sqlite3* roh) {
     sqlite3_exec(roh, "ANALYZE", nullptr, nullptr, nullptr);
 }
 
-template <bool Dollar>
-jet::Database& datenbank() {
-    static jet::Database db = jet::DBEngine::Workspaces(0).OpenDatabase(bench::Firma<Füllen<Dollar>>::instanz().pfad);
-    return db;
+jet::Database& datenbank(bool dollar) {
+    static jet::Database euro = jet::DBEngine::Workspaces(0).OpenDatabase(bench::Firma<Füllen<false>>::instanz().pfad);
+    if (!dollar) return euro;
+    static jet::Database viertel = jet::DBEngine::Workspaces(0).OpenDatabase(bench::Firma<Füllen<true>>::instanz().pfad);
+    return viertel;
 }
 
 // The statement opened and every row read to its last field: what a list does before it shows its sum.
@@ -103,8 +104,7 @@ jet::Database& datenbank() {
     return summe;
 }
 
-template <bool Dollar>
-void Statistik(benchmark::State& state, Datenbasis basis, Anzeigeform form) {
+void Statistik(benchmark::State& state, bool dollar, Datenbasis basis, Anzeigeform form) {
     UmsatzAuswahl a;
     a.basis = basis;
     a.form = form;
@@ -112,15 +112,14 @@ void Statistik(benchmark::State& state, Datenbasis basis, Anzeigeform form) {
     a.JahrBis = 2025;
     a.JahrMonatsgruppierung = 2024;
     const QString sql = UmsatzSQL(a).sql;
-    jet::Database& db = datenbank<Dollar>();
+    jet::Database& db = datenbank(dollar);
     for (auto _ : state) benchmark::DoNotOptimize(Messung(db, sql));
 }
 
-template <bool Dollar>
-void Mahnauswahl(benchmark::State& state) {
+void Mahnauswahl(benchmark::State& state, bool dollar) {
     StammTabellenZustand z = ListeDaten(601, ListenOptionen{});
     ListeAbfrageBauen(z, ListenAuswahl{}, QDate(2026, 12, 14), {});
-    jet::Database& db = datenbank<Dollar>();
+    jet::Database& db = datenbank(dollar);
     for (auto _ : state) benchmark::DoNotOptimize(Messung(db, z.ListenSQL));
 }
 
@@ -128,8 +127,8 @@ void Mahnauswahl(benchmark::State& state) {
 
 #define FALL(...) BENCHMARK_CAPTURE(__VA_ARGS__)->Unit(benchmark::kMillisecond)->Iterations(1)
 #define STATISTIK(basis, form)                                                                                        \
-    FALL(Statistik<false>, Euro_##basis##_##form, Datenbasis::basis, Anzeigeform::form);                            \
-    FALL(Statistik<true>, Dollar_##basis##_##form, Datenbasis::basis, Anzeigeform::form);
+    FALL(Statistik, Euro_##basis##_##form, false, Datenbasis::basis, Anzeigeform::form);                            \
+    FALL(Statistik, Dollar_##basis##_##form, true, Datenbasis::basis, Anzeigeform::form);
 
 STATISTIK(KundenVorgang, Gruppierung)
 STATISTIK(KundenVorgang, Summierung)
@@ -137,8 +136,8 @@ STATISTIK(KundenRechnung, Gruppierung)
 STATISTIK(KundenRechnung, Summierung)
 STATISTIK(Artikel, Gruppierung)
 STATISTIK(Artikel, Summierung)
-BENCHMARK_TEMPLATE(Mahnauswahl, false)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_TEMPLATE(Mahnauswahl, true)->Unit(benchmark::kMillisecond)->Iterations(1);
+FALL(Mahnauswahl, Euro, false);
+FALL(Mahnauswahl, Dollar, true);
 
 int main(int argc, char** argv) {
     return bench::Benchmarks(argc, argv, [] {

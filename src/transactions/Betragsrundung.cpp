@@ -1,13 +1,27 @@
 #include "transactions/Betragsrundung.h"
 
 #include "database/FirmenEinstellungen.h"
+#include "platform/format/Rounding.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
-#include "platform/format/Rounding.h"
 
 #include <QString>
 
 namespace zarfin {
+namespace {
+
+// A converted amount straight from the double to hundredths, not held at four
+// decimals first; 0 when no amount holds it (logged).
+jet::Currency umgerechnet(double wert) {
+    try {
+        return GeldAusDouble(wert, 2);
+    } catch (const jet::JetError& fehler) {
+        jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
+        return {};
+    }
+}
+
+} // namespace
 
 jet::Currency BetragRunden05(jet::Currency betrag) {
     const jet::Currency hundertstel = betrag.roundHalfUp(2);
@@ -24,24 +38,12 @@ jet::Currency BetragRunden05(jet::Currency betrag) {
 
 jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double einheit, double kurs) {
     if (!fremdwährung) return wert;
-    try {
-        if (einheit == 0) return {};
-        // Straight from the double to hundredths, not held at four decimals first.
-        return GeldAusDouble(wert.toDouble() * kurs / einheit, 2);
-    } catch (const jet::JetError& fehler) {
-        jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
-        return {};
-    }
+    if (einheit == 0) return {};
+    return umgerechnet(wert.toDouble() * kurs / einheit);
 }
 
 jet::Currency Belegkurs::inBelegwährung(jet::Currency hauptbetrag) const {
-    if (!fremd) return hauptbetrag;
-    try {
-        return GeldAusDouble(hauptbetrag.toDouble() * einheit / kurs, 2);
-    } catch (const jet::JetError& fehler) {
-        jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
-        return {};
-    }
+    return fremd ? umgerechnet(hauptbetrag.toDouble() * einheit / kurs) : hauptbetrag;
 }
 
 Belegkurs BelegkursAus(const QVariant& währung, const QVariant& einheit, const QVariant& kurs,
