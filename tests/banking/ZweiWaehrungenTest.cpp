@@ -108,7 +108,7 @@ TEST_F(Zweiwährung, DollarBeträgeWerdenZumKursDerRechnungGenommen) {
          "verteilt 200, 119 EUR, 162 USD, OP 38, Rest USD 76"},
         {"Lastschrift des Dollarrests nach der Zahlung", [] { return sepa(2); }, "38"},
     };
-    for (const auto& f : fälle) EXPECT_EQ(f.ist(), f.soll) << f.fall;
+    for (const auto& f : fälle) EXPECT_EQ(f.ist().toStdString(), f.soll.toStdString()) << f.fall;
 }
 
 } // namespace
