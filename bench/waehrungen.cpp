@@ -6,9 +6,9 @@
 // is in US dollars at 0,5 (a quarter).
 // Target: each within 1.05 of the state before the conversion, in time and in
 // instructions. Times: --benchmark_repetitions=5 (or more, alternating with the
-// old build). Instructions, one part file per measurement, the fill not counted:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*Messung*'
-//     --dump-after='*Messung*' bench_waehrungen --benchmark_filter=<names>
+// old build). Instructions: one part file per measurement, named after the
+// benchmark, the fill run uninstrumented:
+//   valgrind --tool=callgrind --instr-atstart=no bench_waehrungen --benchmark_filter=<names>
 #include "database/FirmenEinstellungen.h"
 #include "lists/ListenAbfrage.h"
 #include "platform/jet/Constants.h"
@@ -20,6 +20,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 using namespace zarfin;
 
@@ -96,11 +104,17 @@ jet::Database& datenbank(bool dollar) {
 }
 
 // The statement opened and every row read to its last field: what a list does before it shows its sum.
-[[gnu::noinline]] double Messung(jet::Database& db, const QString& sql) {
-    jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, jet::dbReadOnly);
-    const int letztes = rs.Fields().Count() - 1;
+double Messung(const QByteArray& name, jet::Database& db, const QString& sql) {
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
     double summe = 0;
-    for (; !rs.Eof(); rs.MoveNext()) summe += rs.value(letztes).toDouble();
+    {
+        jet::Recordset rs = db.OpenRecordset(sql, jet::dbOpenSnapshot, jet::dbReadOnly);
+        const int letztes = rs.Fields().Count() - 1;
+        for (; !rs.Eof(); rs.MoveNext()) summe += rs.value(letztes).toDouble();
+    }
+    CALLGRIND_DUMP_STATS_AT(name.constData());
+    CALLGRIND_STOP_INSTRUMENTATION;
     return summe;
 }
 
@@ -113,14 +127,15 @@ void Statistik(benchmark::State& state, bool dollar, Datenbasis basis, Anzeigefo
     a.JahrMonatsgruppierung = 2024;
     const QString sql = UmsatzSQL(a).sql;
     jet::Database& db = datenbank(dollar);
-    for (auto _ : state) benchmark::DoNotOptimize(Messung(db, sql));
+    const QByteArray name = (dollar ? "Dollar_" : "Euro_") + QByteArray::number(int(basis)) + "_" + QByteArray::number(int(form));
+    for (auto _ : state) benchmark::DoNotOptimize(Messung(name, db, sql));
 }
 
 void Mahnauswahl(benchmark::State& state, bool dollar) {
     StammTabellenZustand z = ListeDaten(601, ListenOptionen{});
     ListeAbfrageBauen(z, ListenAuswahl{}, QDate(2026, 12, 14), {});
     jet::Database& db = datenbank(dollar);
-    for (auto _ : state) benchmark::DoNotOptimize(Messung(db, z.ListenSQL));
+    for (auto _ : state) benchmark::DoNotOptimize(Messung(dollar ? "Mahnauswahl_Dollar" : "Mahnauswahl_Euro", db, z.ListenSQL));
 }
 
 } // namespace

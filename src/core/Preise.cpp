@@ -158,10 +158,13 @@ jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const
 
 QString SummeInHauptwährungSQL(const QString& tabelle, const QString& betrag) {
     const QString t = tabelle + ".";
-    // Währung read once; a row in the main currency is summed as it stands.
-    return "CCur(Sum(IIf(Nz(" + t + "Währung, '') IN ('', " + jet::sql::quoted(AktuelleHauptwährung) + "), " + betrag +
-           ", RoundHalfUp(" + betrag + " * IIf(Nz(" + t + "Währungkurs, 0) = 0, 1, " + t + "Währungkurs) / IIf(Nz(" + t +
-           "Währungseinheit, 0) = 0, 1, " + t + "Währungseinheit), 2))))";
+    const QString kurs = t + "Währungkurs", einheit = t + "Währungseinheit";
+    // A row at the rate 1 (or none) is summed as it stands, found by numbers alone: the
+    // currency's text is compared by the engine's collation, which costs far more than the sum.
+    return "CCur(Sum(IIf(Nz(" + kurs + ", 1) IN (0, 1) AND Nz(" + einheit + ", 1) IN (0, 1), " + betrag +
+           ", IIf(IsNull(" + t + "Währung) OR " + t + "Währung IN ('', " + jet::sql::quoted(AktuelleHauptwährung) +
+           "), " + betrag + ", RoundHalfUp(" + betrag + " * IIf(Nz(" + kurs + ", 0) = 0, 1, " + kurs + ") / IIf(Nz(" +
+           einheit + ", 0) = 0, 1, " + einheit + "), 2)))))";
 }
 
 std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,

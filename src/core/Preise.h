@@ -73,7 +73,8 @@ jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const
 // converted with the rate its document carries (`tabelle` holds Währung,
 // Währungseinheit and Währungkurs) and rounded to cents per document half away
 // from zero, as posting converts it, so that amounts of two currencies are
-// never added as one number. A Currency value, as the amount fields are.
+// never added as one number; a rate of 1 converts nothing. A Currency value,
+// as the amount fields are.
 QString SummeInHauptwährungSQL(const QString& tabelle, const QString& betrag);
 
 // Replaces `preis` by the quantity price of the article for `menge`, if one

@@ -18,9 +18,10 @@ const QString MONATE = " IN (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)";
 
 // The sum of amounts converted into the main currency EUR with their documents' rates.
 QString inEUR(const QString& t, const QString& betrag) {
-    return "CCur(Sum(IIf(Nz(" + t + ".Währung, '') IN ('', 'EUR'), " + betrag + ", RoundHalfUp(" + betrag +
-           " * IIf(Nz(" + t + ".Währungkurs, 0) = 0, 1, " + t + ".Währungkurs) / IIf(Nz(" + t +
-           ".Währungseinheit, 0) = 0, 1, " + t + ".Währungseinheit), 2))))";
+    const QString k = t + ".Währungkurs", e = t + ".Währungseinheit";
+    return "CCur(Sum(IIf(Nz(" + k + ", 1) IN (0, 1) AND Nz(" + e + ", 1) IN (0, 1), " + betrag + ", IIf(IsNull(" + t +
+           ".Währung) OR " + t + ".Währung IN ('', 'EUR'), " + betrag + ", RoundHalfUp(" + betrag + " * IIf(Nz(" + k +
+           ", 0) = 0, 1, " + k + ") / IIf(Nz(" + e + ", 0) = 0, 1, " + e + "), 2)))))";
 }
 const QString HV = inEUR("Vorgang", "Vorgang.GesamtNetto");
 const QString HR = inEUR("Rechnungsbuch", "Rechnungsbuch.GesamtNetto");
