@@ -159,12 +159,13 @@ jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const
 QString SummeInHauptwährungSQL(const QString& tabelle, const QString& betrag) {
     const QString t = tabelle + ".";
     const QString kurs = t + "Währungkurs", einheit = t + "Währungseinheit";
-    // A row at the rate 1 (or none) is summed as it stands, found by numbers alone: the
-    // currency's text is compared by the engine's collation, which costs far more than the sum.
-    return "CCur(Sum(IIf(Nz(" + kurs + ", 1) IN (0, 1) AND Nz(" + einheit + ", 1) IN (0, 1), " + betrag +
-           ", IIf(IsNull(" + t + "Währung) OR " + t + "Währung IN ('', " + jet::sql::quoted(AktuelleHauptwährung) +
-           "), " + betrag + ", RoundHalfUp(" + betrag + " * IIf(Nz(" + kurs + ", 0) = 0, 1, " + kurs + ") / IIf(Nz(" +
-           einheit + ", 0) = 0, 1, " + einheit + "), 2)))))";
+    // A row at the rate 1 is summed as it stands, found by two numbers: the currency's text
+    // is compared by the engine's collation and an IN list costs a lookup, each far more than
+    // the sum. The other rows go by their currency.
+    return "CCur(Sum(IIf(" + kurs + " = 1 AND " + einheit + " = 1, " + betrag + ", IIf(IsNull(" + t + "Währung) OR " + t +
+           "Währung = '' OR " + t + "Währung = " + jet::sql::quoted(AktuelleHauptwährung) + ", " + betrag +
+           ", RoundHalfUp(" + betrag + " * IIf(Nz(" + kurs + ", 0) = 0, 1, " + kurs + ") / IIf(Nz(" + einheit +
+           ", 0) = 0, 1, " + einheit + "), 2)))))";
 }
 
 std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,

@@ -16,8 +16,8 @@ const QDate kHeute(2024, 3, 1);
 // The dunning subquery sums each row's rest converted into the main currency
 // (none set here) at the row's rate.
 #define REST_UMGERECHNET                                                                                                \
-    "CCur(Sum(IIf(Nz(Rechnungsbuch.Währungkurs, 1) IN (0, 1) AND Nz(Rechnungsbuch.Währungseinheit, 1) IN (0, 1), "   \
-    "Rest, IIf(IsNull(Rechnungsbuch.Währung) OR Rechnungsbuch.Währung IN ('', ''), Rest, "                          \
+    "CCur(Sum(IIf(Rechnungsbuch.Währungkurs = 1 AND Rechnungsbuch.Währungseinheit = 1, Rest, "                      \
+    "IIf(IsNull(Rechnungsbuch.Währung) OR Rechnungsbuch.Währung = '' OR Rechnungsbuch.Währung = '', Rest, "          \
     "RoundHalfUp(Rest * IIf(Nz(Rechnungsbuch.Währungkurs, 0) = 0, 1, Rechnungsbuch.Währungkurs) / "                   \
     "IIf(Nz(Rechnungsbuch.Währungseinheit, 0) = 0, 1, Rechnungsbuch.Währungseinheit), 2)))))"
 

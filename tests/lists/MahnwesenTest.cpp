@@ -149,11 +149,11 @@ TEST_F(Mahnauswahl, DerIndexDerAuswahlHältDenKursAuchInÄlterenDateien) {
         return namen;
     };
     const QStringList neu = felder();
-    EXPECT_EQ(neu.mid(neu.size() - 2), (QStringList{"Währungseinheit", "Währungkurs"}));
+    EXPECT_EQ(neu.mid(neu.size() - 3), (QStringList{"Währungseinheit", "Währungkurs", "GesamtNetto"}));
     jet::TableDef tabelle = HauptDatenbank.TableDefs()["Rechnungsbuch"];
     tabelle.Indexes().Delete("Mahnwesen");
     jet::Index alt = tabelle.CreateIndex("Mahnwesen");
-    for (const QString& feld : neu.mid(0, neu.size() - 2)) alt.Fields().Append(alt.CreateField(feld));
+    for (const QString& feld : neu.mid(0, neu.size() - 3)) alt.Fields().Append(alt.CreateField(feld));
     tabelle.Indexes().Append(alt);
     DatenbankSchließen();
     DatenbankÖffnen(false);

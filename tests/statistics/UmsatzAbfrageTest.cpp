@@ -19,8 +19,8 @@ const QString MONATE = " IN (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)";
 // The sum of amounts converted into the main currency EUR with their documents' rates.
 QString inEUR(const QString& t, const QString& betrag) {
     const QString k = t + ".Währungkurs", e = t + ".Währungseinheit";
-    return "CCur(Sum(IIf(Nz(" + k + ", 1) IN (0, 1) AND Nz(" + e + ", 1) IN (0, 1), " + betrag + ", IIf(IsNull(" + t +
-           ".Währung) OR " + t + ".Währung IN ('', 'EUR'), " + betrag + ", RoundHalfUp(" + betrag + " * IIf(Nz(" + k +
+    return "CCur(Sum(IIf(" + k + " = 1 AND " + e + " = 1, " + betrag + ", IIf(IsNull(" + t + ".Währung) OR " + t +
+           ".Währung = '' OR " + t + ".Währung = 'EUR', " + betrag + ", RoundHalfUp(" + betrag + " * IIf(Nz(" + k +
            ", 0) = 0, 1, " + k + ") / IIf(Nz(" + e + ", 0) = 0, 1, " + e + "), 2)))))";
 }
 const QString HV = inEUR("Vorgang", "Vorgang.GesamtNetto");
