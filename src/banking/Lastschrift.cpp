@@ -8,6 +8,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 #include "transactions/BelegSpeichern.h"
+#include "transactions/Betragsrundung.h"
 
 namespace zarfin {
 namespace {
@@ -30,6 +31,13 @@ LastschriftRechnung RechnungLesen(qint32 nummer) {
     jet::Recordset journal = HauptDatenbank.OpenRecordset(
         "SELECT Rest FROM Rechnungsbuch WHERE VorgangNr = " + QString::number(nummer), jet::dbOpenSnapshot);
     if (!journal.Eof() && !brutto.isNull()) rechnung.fällig = jet::Currency::fromVariant(journal.value("Rest"));
+    // The order is in euros: a foreign invoice's due amount at its own rate.
+    const Belegkurs kurs = BelegkursAus([&daten](const QString& feld) { return daten.value(feld); });
+    if (rechnung.fällig && kurs.fremd) {
+        rechnung.fälligInBelegwährung = rechnung.fällig;
+        rechnung.währung = WertAlsText(daten.value("Währung"));
+        rechnung.fällig = kurs.inHauptwährung(*rechnung.fällig);
+    }
     rechnung.kundenNr = WertAlsText(daten.value("KundenNr"));
     return rechnung;
 }

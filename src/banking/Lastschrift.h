@@ -26,10 +26,14 @@ struct LastschriftRechnung {
     qint32 nummer = 0; // 0 for none
     QVariant identNr{};
     QVariant vorgangsDatum{};
-    // What is still due: the journal's rest once the invoice is posted (down
-    // payment and payments booked), else GesamtBrutto less the down payment;
-    // none when GesamtBrutto is Null.
+    // What is still due in the main currency, as the order takes it: the
+    // journal's rest once the invoice is posted (down payment and payments
+    // booked), else GesamtBrutto less the down payment, an invoice in another
+    // currency converted at its rate; none when GesamtBrutto is Null.
     std::optional<jet::Currency> fällig{};
+    // For an invoice in another currency: that currency and the amount due in it.
+    QString währung{};
+    std::optional<jet::Currency> fälligInBelegwährung{};
     QString kundenNr{};                          // empty when Null
 };
 // The invoice with the key `nummer`; an empty one when it is not stored.

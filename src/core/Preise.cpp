@@ -156,12 +156,16 @@ jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const
     return einheit != 0 ? jet::Currency::fromDouble(stückpreis.toDouble() * einheit) : stückpreis;
 }
 
-QString InHauptwährungSQL(const QString& tabelle, const QString& betrag) {
+QString SummeInHauptwährungSQL(const QString& tabelle, const QString& betrag) {
     const QString t = tabelle + ".";
-    return "CCur(IIf(IsNull(" + t + "Währung) OR " + t + "Währung = '' OR " + t +
-           "Währung = " + jet::sql::quoted(AktuelleHauptwährung) + ", " + betrag + ", Round(" + betrag +
-           " * IIf(Nz(" + t + "Währungkurs, 0) = 0, 1, " + t + "Währungkurs) / IIf(Nz(" + t + "Währungseinheit, 0) = 0, 1, " +
-           t + "Währungseinheit), 2)))";
+    const QString kurs = t + "Währungkurs", einheit = t + "Währungseinheit";
+    // A row at the rate 1 is summed as it stands, found by two numbers: the currency's text
+    // is compared by the engine's collation and an IN list costs a lookup, each far more than
+    // the sum. The other rows go by their currency.
+    return "CCur(Sum(IIf(" + kurs + " = 1 AND " + einheit + " = 1, " + betrag + ", IIf(IsNull(" + t + "Währung) OR " + t +
+           "Währung = '' OR " + t + "Währung = " + jet::sql::quoted(AktuelleHauptwährung) + ", " + betrag +
+           ", RoundHalfUp(" + betrag + " * IIf(Nz(" + kurs + ", 0) = 0, 1, " + kurs + ") / IIf(Nz(" + einheit +
+           ", 0) = 0, 1, " + einheit + "), 2)))))";
 }
 
 std::optional<jet::Currency> FormelMengeBerechnen(jet::Currency preis, float menge, float preisProMenge,

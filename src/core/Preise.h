@@ -69,12 +69,13 @@ void VersandkostenTabelleSpeichern();
 jet::Currency EinkaufspreisJePreiseinheit(bool mittel, const QVariant& ek, const QVariant& ekMittel,
                                           const QVariant& preisProMenge);
 
-// A document's amount in the main currency as Jet SQL, for sums over documents:
-// `betrag` converted with the rate the document carries (`tabelle` holds
-// Währung, Währungseinheit and Währungkurs) and rounded to cents per document,
-// as posting converts it, so that amounts of two currencies are never added as
-// one number. A Currency value, as the amount fields are.
-QString InHauptwährungSQL(const QString& tabelle, const QString& betrag);
+// The sum of documents' amounts in the main currency as Jet SQL: each `betrag`
+// converted with the rate its document carries (`tabelle` holds Währung,
+// Währungseinheit and Währungkurs) and rounded to cents per document half away
+// from zero, as posting converts it, so that amounts of two currencies are
+// never added as one number; a rate of 1 converts nothing. A Currency value,
+// as the amount fields are.
+QString SummeInHauptwährungSQL(const QString& tabelle, const QString& betrag);
 
 // Replaces `preis` by the quantity price of the article for `menge`, if one
 // applies. False when the lookup failed (logged); `preis` then stays.

@@ -29,9 +29,14 @@ TableSpec rechnungsbuch()
                        plain("Währungkurs", JetType::Double),
                        plain("Kostenstelle", JetType::Double)},
             // Mahnwesen holds what the dunning list asks of a row, in the list's order (rows alike in
-            // it by number), and the customers' open sums: the list reads no journal rows, sorts nothing.
+            // it by number), and the customers' open sums with the rate that converts them: the list
+            // reads no journal rows, sorts nothing. The net amount at its end serves the statistics by
+            // customer, Umsatz their pass over all rows by date.
             .indexes = {primaryKey({"LfdNr"}), index("VorgangNr", {"VorgangNr"}), index("KundenNr", {"KundenNr"}),
-                        index("Mahnwesen", {"KundenNr", "Währung", "VorgangsDatum", "LfdNr", "Mahnsperre", "Rest", "FälligDatum"})}};
+                        index("Mahnwesen", {"KundenNr", "Währung", "VorgangsDatum", "LfdNr", "Mahnsperre", "Rest", "FälligDatum",
+                                           "Währungseinheit", "Währungkurs", "GesamtNetto"}),
+                        index("Umsatz", {"VorgangsDatum", "KundenNr", "GesamtNetto", "Währung", "Währungseinheit",
+                                         "Währungkurs"})}};
 }
 
 TableSpec zahlungen()

@@ -79,8 +79,15 @@ TableSpec vorgang()
         plain("AnzahlungAus", JetType::Long),
     };
     // IdentNr alone: the overview's default sort walks it instead of sorting every transaction.
+    // Umsatz and UmsatzKunde hold what the sales statistics read of a document, its rate
+    // included, in the order of a pass over all documents and of one by customer: the currency
+    // fields stand at the end of a long row, costly to reach for each document.
     t.indexes = {primaryKey({"Nummer"}), index("KundenNr", {"KundenNr"}),
-                 index("Vorgangsart", {"Vorgangsart", "IdentNr"}), index("IdentNr", {"IdentNr"})};
+                 index("Vorgangsart", {"Vorgangsart", "IdentNr"}), index("IdentNr", {"IdentNr"}),
+                 index("Umsatz", {"Vorgangsart", "VorgangsDatum", "KundenNr", "GesamtNetto", "Währung",
+                                  "Währungseinheit", "Währungkurs"}),
+                 index("UmsatzKunde", {"KundenNr", "Vorgangsart", "VorgangsDatum", "GesamtNetto", "Währung",
+                                       "Währungseinheit", "Währungkurs"})};
     return t;
 }
 

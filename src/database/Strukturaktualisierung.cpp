@@ -191,6 +191,22 @@ bool SpäteFelderErgänzen(jet::Database& db)
     return addField(db, "Vorgang", fieldSpec("Vorgang", QStringLiteral("AnzahlungAus"))) != Outcome::Failed && ok;
 }
 
+namespace {
+
+// The file's index holds the first fields of the schema's and lacks the ones
+// added after them: a list that reads those fields then looks each row up.
+bool verlängert(const jet::Index& datei, const IndexSpec& schema)
+{
+    QStringList felder;
+    for (const jet::Field& f : datei.Fields())
+        felder << f.Name();
+    return felder.size() < schema.fields.size() &&
+           std::equal(felder.cbegin(), felder.cend(), schema.fields.cbegin(),
+                      [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; });
+}
+
+} // namespace
+
 bool IndizesErgänzen(jet::Database& db)
 {
     const QString schritt = QStringLiteral("IndizesErgänzen");
@@ -203,12 +219,20 @@ bool IndizesErgänzen(jet::Database& db)
             if (isAttached(table))
                 return;
             for (const IndexSpec& index : spec.indexes) {
-                if (index.primary || table.Indexes().Contains(index.name))
+                if (index.primary)
+                    continue;
+                const bool vorhanden = table.Indexes().Contains(index.name);
+                if (vorhanden && !verlängert(table.Indexes()[index.name], index))
                     continue;
                 const bool felder = std::all_of(index.fields.cbegin(), index.fields.cend(),
                                                 [&](const QString& f) { return hasField(table, f); });
-                if (felder)
-                    ok = attempt(schritt, [&] { table.Indexes().Append(createIndex(table, index)); }) && ok;
+                if (!felder)
+                    continue;
+                ok = attempt(schritt, [&] {
+                         if (vorhanden)
+                             table.Indexes().Delete(index.name);
+                         table.Indexes().Append(createIndex(table, index));
+                     }) && ok;
             }
         }) && ok;
     }

@@ -88,7 +88,7 @@ void ListeAbfrageBauen(StammTabellenZustand& z, const ListenAuswahl& p, const QD
                 innen += (innen.isEmpty() ? "" : " AND ") + datumsTeil(z.DatumVonBisFeld, i, *d);
         z.AuswahlBedingung += " AND Rechnungsbuch.KundenNr IN(Select KundenNr From Rechnungsbuch " +
                               (innen.isEmpty() ? QString() : "WHERE " + innen) +
-                              " Group By KundenNr Having Sum(" + InHauptwährungSQL("Rechnungsbuch", "Rest") + ") > 0)";
+                              " Group By KundenNr Having " + SummeInHauptwährungSQL("Rechnungsbuch", "Rest") + " > 0)";
     }
 
     z.ListenSQL = z.GrundSQL;

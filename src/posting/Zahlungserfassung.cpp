@@ -70,14 +70,16 @@ jet::Currency PauschalbetragVerteilen(Zahlungseinträge& zeilen, jet::Currency b
         if (z.Zahlung != null) continue;
         if (!kunde) kunde = z.KundenNr;
         if (z.KundenNr != *kunde) break;
-        if (z.Offen < null || z.Offen < rest) {
+        const jet::Currency offen = z.Kurs.inHauptwährung(z.Offen);
+        if (offen < null || offen < rest) {
             // A credit note's negative amount makes the rest to spread grow.
             z.Zahlung = z.Offen;
-            rest -= z.Offen;
+            rest -= offen;
             continue;
         }
-        z.Zahlung = rest;
-        z.Rest = z.Offen - rest;
+        // Converted back, a rest may round past what is open.
+        z.Zahlung = std::min(z.Kurs.inBelegwährung(rest), z.Offen);
+        z.Rest = z.Offen - z.Zahlung;
         rest = null;
         break;
     }

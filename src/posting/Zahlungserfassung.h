@@ -5,6 +5,7 @@
 
 #include "platform/jet/Currency.h"
 #include "platform/jet/StoredValue.h"
+#include "transactions/Betragsrundung.h"
 
 #include <QString>
 #include <vector>
@@ -20,6 +21,10 @@ struct Zahlungseintrag {
     QString KundenNr;
     qint64 RgBuchNr = 0;
     bool Gutschrift = false;  // the journal entry is a credit note's (named so, booked by its sign)
+    // The entry's amounts are in its document's currency: the code (empty for
+    // the main currency) and the rate they convert at.
+    QString Währung;
+    Belegkurs Kurs;
 };
 
 using Zahlungseinträge = std::vector<Zahlungseintrag>;
@@ -43,9 +48,11 @@ void AlleKomplettAusbuchen(Zahlungseinträge& zeilen);
 // Heading "Rest ausbuchen": every row with a rest gets the mark; the others keep theirs.
 void AlleRestAusbuchen(Zahlungseinträge& zeilen);
 
-// Spreads a lump sum over the open items of the first customer without a
-// payment, in list order; credit notes add to what is left to spread.
-// Returns the amount actually spread (the lump sum less what was left over).
+// Spreads a lump sum in the main currency over the open items of the first
+// customer without a payment, in list order; credit notes add to what is left
+// to spread. An item in another currency takes what it is worth in the main
+// currency, its payment written in its own. Returns the amount actually spread
+// (the lump sum less what was left over).
 jet::Currency PauschalbetragVerteilen(Zahlungseinträge& zeilen, jet::Currency betrag);
 
 } // namespace zarfin

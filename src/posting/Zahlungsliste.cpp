@@ -1,6 +1,7 @@
 #include "posting/Zahlungsliste.h"
 
 #include "core/Suchkriterien.h"
+#include "database/FirmenEinstellungen.h"
 #include "database/HauptDatenbank.h"
 #include "platform/jet/Constants.h"
 #include "platform/jet/LogError.h"
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace zarfin {
 namespace {
@@ -22,6 +25,17 @@ const QString kKundeText = QStringLiteral(
     "SELECT Rechnungsbuch.KundenNr + ' ' + IIF(ISNull(Suchname) OR TRIM(Suchname) = '', '', Suchname), ");
 const QString kVerbindung =
     QStringLiteral(" FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr");
+
+const QString kWährungsfelder =
+    QStringLiteral("Rechnungsbuch.Währung, Rechnungsbuch.Währungseinheit, Rechnungsbuch.Währungkurs");
+
+// The entry's currency from the three fields from `erstes` on: its code when
+// it is not the main currency, and its rate.
+std::pair<QString, Belegkurs> währungLesen(const jet::Recordset& rs, int erstes)
+{
+    const Belegkurs kurs = BelegkursAus(rs.value(erstes), rs.value(erstes + 1), rs.value(erstes + 2), AktuelleHauptwährung);
+    return {kurs.fremd ? rs.value(erstes).toString().trimmed() : QString(), kurs};
+}
 
 QString datumsBedingung(const ZahlungslistenAuswahl& a)
 {
@@ -62,7 +76,8 @@ QString OffenePostenAbfrage(const ZahlungslistenAuswahl& a)
     // its open amount; OffenePostenLaden orders the few open ones instead.
     return kKundeText +
            "Rechnungsbuch.IdentNr, Rechnungsbuch.FälligDatum, Rechnungsbuch.Rest, False as MKomplett, 0 as MZahlung, "
-           "0 as MRest, False as MRestAusbuchen, Rechnungsbuch.KundenNr, Rechnungsbuch.LfdNr, Rechnungsbuch.Gutschrift" +
+           "0 as MRest, False as MRestAusbuchen, Rechnungsbuch.KundenNr, Rechnungsbuch.LfdNr, Rechnungsbuch.Gutschrift, " +
+           kWährungsfelder +
            kVerbindung + mitVolltext(bedingung, a);
 }
 
@@ -73,7 +88,7 @@ QString GebuchteZahlungenAbfrage(const ZahlungslistenAuswahl& a)
                               (datum.isEmpty() ? QString() : " WHERE " + datum) + ")";
     return kKundeText +
            "Rechnungsbuch.IdentNr, Rechnungsbuch.VorgangsDatum, Rechnungsbuch.FälligDatum, Rechnungsbuch.GesamtBrutto, "
-           "Rechnungsbuch.Zahlung, Rechnungsbuch.Rest, 0 as RgBuchLfdnr, Rechnungsbuch.LfdNr" +
+           "Rechnungsbuch.Zahlung, Rechnungsbuch.Rest, 0 as RgBuchLfdnr, Rechnungsbuch.LfdNr, " + kWährungsfelder +
            kVerbindung + mitVolltext(bedingung, a) +
            " ORDER BY Rechnungsbuch.KundenNr ASC, Rechnungsbuch.IdentNr ASC, Rechnungsbuch.VorgangsDatum ASC";
 }
@@ -108,6 +123,7 @@ std::vector<OffenerPosten> OffenePostenLaden(const ZahlungslistenAuswahl& auswah
         p.Eintrag.KundenNr = kunde.toString();
         p.Eintrag.RgBuchNr = rs.value(9).toLongLong();
         p.Eintrag.Gutschrift = rs.value(10).toBool();
+        std::tie(p.Eintrag.Währung, p.Eintrag.Kurs) = währungLesen(rs, 11);
         gelesen.push_back({kunde.isNull() ? std::nullopt : std::optional(p.Eintrag.KundenNr.toStdString()), rs.value(2),
                            std::move(p)});
     }
@@ -138,6 +154,7 @@ std::vector<Zahlungslistenzeile> GebuchteZahlungenLaden(const ZahlungslistenAusw
         z.Zahlung = Currency::fromVariant(rs.value(5));
         z.Rest = Currency::fromVariant(rs.value(6));
         z.RgBuchNr = rs.value(8).toLongLong();
+        std::tie(z.Währung, z.Kurs) = währungLesen(rs, 9);
         journal.push_back(std::move(z));
     }
     rs.Close();
@@ -167,6 +184,8 @@ std::vector<Zahlungslistenzeile> GebuchteZahlungenLaden(const ZahlungslistenAusw
         if (eigene == zahlungen.end()) continue;
         for (Zahlungslistenzeile& z : *eigene) {
             z.Kunde = kunde;
+            z.Währung = zeilen.back().Währung;
+            z.Kurs = zeilen.back().Kurs;
             zeilen.push_back(std::move(z));
         }
     }

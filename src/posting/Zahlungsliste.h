@@ -44,6 +44,8 @@ struct Zahlungslistenzeile {
     std::optional<jet::Currency> Rest;    // journal rows only
     qint64 ZahlungNr = 0;
     qint64 RgBuchNr = 0;
+    QString Währung;  // the journal entry's; empty for the main currency
+    Belegkurs Kurs;
     bool istZahlung() const { return ZahlungNr > 0; }
 };
 

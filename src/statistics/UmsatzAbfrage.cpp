@@ -24,10 +24,10 @@ const QStringList kPeriodenMuster = {
 
 QString zahl(int wert) { return QString::number(wert); }
 
-// The summed value of a line: pieces, or its net amount in the main currency.
-QString Zeilenwert(const UmsatzAuswahl& a) {
-    return a.ArtikelalsMenge ? QStringLiteral("Vorgangszeilen.Liefermenge")
-                             : InHauptwährungSQL(QStringLiteral("Vorgang"), QStringLiteral("Vorgangszeilen.GesamtPreisNetto"));
+// The sum over lines: pieces, or their net amounts in the main currency.
+QString Zeilensumme(const UmsatzAuswahl& a) {
+    return a.ArtikelalsMenge ? QStringLiteral("SUM(Vorgangszeilen.Liefermenge)")
+                             : SummeInHauptwährungSQL(QStringLiteral("Vorgang"), QStringLiteral("Vorgangszeilen.GesamtPreisNetto"));
 }
 
 void verbinden(QString& bedingung, const QString& teil) {
@@ -86,24 +86,24 @@ UmsatzAbfrage Zeilenkreuztabelle(const UmsatzAuswahl& a) {
     switch (a.basis) {
     case Datenbasis::KundenVorgang:
         if (!zweiter) {
-            q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + ") AS Umsatz SELECT " + kKundeSpalte +
+            q.sql = "TRANSFORM " + SummeInHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + " AS Umsatz SELECT " + kKundeSpalte +
                     " FROM Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = Vorgang.KundenNr";
             q.titel = "Kunden-Umsatz nach Vorgängen";
         } else {
-            q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Vorgang", "Vorgangszeilen.GesamtPreisNetto") + ") AS Umsatz SELECT " + kKundeSpalte +
+            q.sql = "TRANSFORM " + SummeInHauptwährungSQL("Vorgang", "Vorgangszeilen.GesamtPreisNetto") + " AS Umsatz SELECT " + kKundeSpalte +
                     " FROM Kunden INNER JOIN (Vorgang INNER JOIN Vorgangszeilen ON Vorgangszeilen.VorgangNr = "
                     "Vorgang.Nummer) ON Kunden.OPKontoNr = Vorgang.KundenNr";
             q.titel = "Kunden-Umsatz nach Vorgängen - Artikelbereich: " + a.NrVonBisArtikel;
         }
         break;
     case Datenbasis::KundenRechnung:
-        q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + ") AS Umsatz SELECT " + kKundeSpalte +
+        q.sql = "TRANSFORM " + SummeInHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + " AS Umsatz SELECT " + kKundeSpalte +
                 " FROM Kunden INNER JOIN Rechnungsbuch ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr";
         q.titel = "Kunden-Umsatz nach Rechnungsbuch";
         datum = "Rechnungsbuch";
         break;
     case Datenbasis::Artikel:
-        q.sql = "TRANSFORM SUM(" + Zeilenwert(a) + ") AS Umsatz SELECT " +
+        q.sql = "TRANSFORM " + Zeilensumme(a) + " AS Umsatz SELECT " +
                 (a.ArtikelalsWarengruppe ? QStringLiteral("Artikel.Warengruppe") : kArtikelSpalte) + " " + kArtikelVerbund;
         q.titel = zweiter ? "Artikel-Umsatz nach Vorgängen - Kundenbereich: " + a.NrVonBisArtikel
                           : QStringLiteral("Artikel-Umsatz nach Vorgängen");
@@ -129,17 +129,17 @@ UmsatzAbfrage Jahreskreuztabelle(const UmsatzAuswahl& a) {
     QString datum = "Vorgang";
     switch (a.basis) {
     case Datenbasis::KundenVorgang:
-        q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + ") AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Vorgang";
+        q.sql = "TRANSFORM " + SummeInHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + " AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Vorgang";
         q.titel = "Kunden-Umsatz summiert nach Vorgängen";
         break;
     case Datenbasis::KundenRechnung:
-        q.sql = "TRANSFORM SUM(" + InHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + ") AS Umsatz SELECT YEAR(Rechnungsbuch.Vorgangsdatum) as Jahr "
+        q.sql = "TRANSFORM " + SummeInHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + " AS Umsatz SELECT YEAR(Rechnungsbuch.Vorgangsdatum) as Jahr "
                 "FROM Rechnungsbuch";
         q.titel = "Kunden-Umsatz summiert nach Rechnungsbuch";
         datum = "Rechnungsbuch";
         break;
     case Datenbasis::Artikel:
-        q.sql = "TRANSFORM SUM(" + Zeilenwert(a) + ") AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr " +
+        q.sql = "TRANSFORM " + Zeilensumme(a) + " AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr " +
                 kArtikelVerbund;
         q.titel = "Artikel-Umsatz summiert nach Vorgängen";
         break;
@@ -157,20 +157,20 @@ UmsatzAbfrage Rangliste(const UmsatzAuswahl& a) {
     QString summe;
     switch (a.basis) {
     case Datenbasis::KundenVorgang:
-        summe = "SUM(" + InHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto") + ")";
+        summe = SummeInHauptwährungSQL("Vorgang", "Vorgang.GesamtNetto");
         q.sql = "SELECT " + top + " " + kKundeSpalte + ", " + summe +
                 " AS Umsatz FROM Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = Vorgang.KundenNr";
         q.titel = "Kunden-Umsatz nach Vorgängen";
         break;
     case Datenbasis::KundenRechnung:
-        summe = "SUM(" + InHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto") + ")";
+        summe = SummeInHauptwährungSQL("Rechnungsbuch", "Rechnungsbuch.GesamtNetto");
         q.sql = "SELECT " + top + " " + kKundeSpalte + ", " + summe +
                 "AS Umsatz FROM Kunden INNER JOIN Rechnungsbuch ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr";
         q.titel = "Kunden-Umsatz nach Rechnungsbuch";
         datum = "Rechnungsbuch";
         break;
     case Datenbasis::Artikel:
-        summe = "SUM(" + Zeilenwert(a) + ")";
+        summe = Zeilensumme(a);
         q.sql = "SELECT " + top + " " + kArtikelSpalte + ", " + summe + " AS Umsatz " + kArtikelVerbund;
         q.titel = "Artikel-Umsatz nach Vorgängen";
         break;

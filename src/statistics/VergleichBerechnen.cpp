@@ -43,9 +43,9 @@ QString vergleichBedingungen(const VergleichEingaben& e, const VergleichErgebnis
 }
 
 // Pieces as they stand, amounts in the main currency by their document's rate.
-QString vergleichSummenwert(const VergleichEingaben& e) {
-    return e.ArtikelalsMenge ? QStringLiteral("Vorgangszeilen.Liefermenge")
-                             : InHauptwährungSQL(QStringLiteral("Vorgang"), QStringLiteral("Vorgangszeilen.GesamtPreisNetto"));
+QString vergleichSumme(const VergleichEingaben& e) {
+    return e.ArtikelalsMenge ? QStringLiteral("SUM(Vorgangszeilen.Liefermenge)")
+                             : SummeInHauptwährungSQL(QStringLiteral("Vorgang"), QStringLiteral("Vorgangszeilen.GesamtPreisNetto"));
 }
 
 // The cells of one table row while the statement's rows for it come in: sums
@@ -274,16 +274,15 @@ VergleichErgebnis VergleichAufbauen(const VergleichEingaben& e, int diesesJahr) 
 }
 
 QString VergleichKundenSQL(const VergleichEingaben& e, const VergleichErgebnis& aufbau) {
-    return "SELECT KundenNr, (SELECT Suchname From Kunden WHERE Kunden.OPKontoNr = Vorgang.KundenNr) as Suchname, "
-           "SUM(" +
-           vergleichSummenwert(e) + ") AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY KundenNr";
+    return "SELECT KundenNr, (SELECT Suchname From Kunden WHERE Kunden.OPKontoNr = Vorgang.KundenNr) as Suchname, " +
+           vergleichSumme(e) + " AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY KundenNr";
 }
 
 QString VergleichUmsatzSQL(const VergleichEingaben& e, const VergleichErgebnis& aufbau) {
     const QString kunde = e.NurGesamtsumme ? QString() : QStringLiteral("KundenNr, ");
     return "SELECT " + kunde +
-           "Vorgangszeilen.ArtikelNr, Year(Vorgangsdatum) as Jahr, Month(Vorgangsdatum) as Monat, SUM(" +
-           vergleichSummenwert(e) + ") AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY " + kunde +
+           "Vorgangszeilen.ArtikelNr, Year(Vorgangsdatum) as Jahr, Month(Vorgangsdatum) as Monat, " +
+           vergleichSumme(e) + " AS Umsatz" + vergleichBedingungen(e, aufbau) + " GROUP BY " + kunde +
            "Vorgangszeilen.ArtikelNr, Year(Vorgangsdatum), Month(Vorgangsdatum)";
 }
 

@@ -208,6 +208,7 @@ Versandangaben BelegVersandangaben(const Beleg& beleg) {
     v.VersandBisNetto = beleg.kunde.versandBisNetto;
     v.VersandKosten = beleg.kunde.versandKosten;
     v.Gutschrift = beleg.Vorgangsart().toUpper() == u"G";
+    v.Kurs = BelegkursAus([&beleg](const QString& feld) { return beleg.kopf.value(feld); });
     return v;
 }
 

@@ -1,13 +1,27 @@
 #include "transactions/Betragsrundung.h"
 
+#include "database/FirmenEinstellungen.h"
+#include "platform/format/Rounding.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LogError.h"
 
 #include <QString>
-#include <algorithm>
-#include <cmath>
 
 namespace zarfin {
+namespace {
+
+// A converted amount straight from the double to hundredths, not held at four
+// decimals first; 0 when no amount holds it (logged).
+jet::Currency umgerechnet(double wert) {
+    try {
+        return GeldAusDouble(wert, 2);
+    } catch (const jet::JetError& fehler) {
+        jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
+        return {};
+    }
+}
+
+} // namespace
 
 jet::Currency BetragRunden05(jet::Currency betrag) {
     const jet::Currency hundertstel = betrag.roundHalfUp(2);
@@ -24,15 +38,12 @@ jet::Currency BetragRunden05(jet::Currency betrag) {
 
 jet::Currency BetragUmrechnen(jet::Currency wert, bool fremdwährung, double einheit, double kurs) {
     if (!fremdwährung) return wert;
-    try {
-        if (einheit == 0) return {};
-        // Formatted straight from the double to hundredths, not held at four decimals first.
-        const double ergebnis = wert.toDouble() * kurs / einheit;
-        return jet::Currency::fromDouble(std::round(ergebnis * 100) / 100);
-    } catch (const jet::JetError& fehler) {
-        jet::logIgnored(QStringLiteral("Betragsrundung"), fehler);
-        return {};
-    }
+    if (einheit == 0) return {};
+    return umgerechnet(wert.toDouble() * kurs / einheit);
+}
+
+jet::Currency Belegkurs::inBelegwährung(jet::Currency hauptbetrag) const {
+    return fremd ? umgerechnet(hauptbetrag.toDouble() * einheit / kurs) : hauptbetrag;
 }
 
 Belegkurs BelegkursAus(const QVariant& währung, const QVariant& einheit, const QVariant& kurs,
@@ -46,12 +57,17 @@ Belegkurs BelegkursAus(const QVariant& währung, const QVariant& einheit, const 
     return k;
 }
 
+Belegkurs BelegkursAus(const std::function<QVariant(const QString&)>& feld) {
+    return BelegkursAus(feld(QStringLiteral("Währung")), feld(QStringLiteral("Währungseinheit")),
+                        feld(QStringLiteral("Währungkurs")), AktuelleHauptwährung);
+}
+
+QString HauptwährungZeichen() {
+    return AktuelleHauptwährung.trimmed() == u"EUR" ? QStringLiteral("€") : AktuelleHauptwährung.trimmed();
+}
+
 jet::Currency GeldAusDouble(double wert, int dezimalstellen) {
-    const double faktor = std::pow(10.0, std::clamp(dezimalstellen, 0, 4));
-    // Millionths drop the binary noise (1.005 is held as 1.00499999...); then
-    // one rounding, half away from zero.
-    const double millionstel = std::round(wert * 1e6);
-    return jet::Currency::fromDouble(std::round(millionstel / (1e6 / faktor)) / faktor);
+    return jet::Currency::fromDouble(format::roundHalfAway(wert, dezimalstellen));
 }
 
 int FormatDezimalstellen(const QString& format, int vorgabe) {

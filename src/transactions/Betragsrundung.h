@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 namespace zarfin {
 
@@ -29,9 +30,18 @@ struct Belegkurs {
     double kurs = 1;
     // The document's amount in the main currency, as posting converts it.
     jet::Currency inHauptwährung(jet::Currency betrag) const { return BetragUmrechnen(betrag, fremd, einheit, kurs); }
+    // An amount of the main currency in the document's, rounded to hundredths
+    // as the other way; 0 when it cannot be computed.
+    jet::Currency inBelegwährung(jet::Currency hauptbetrag) const;
 };
 Belegkurs BelegkursAus(const QVariant& währung, const QVariant& einheit, const QVariant& kurs,
                        const QString& hauptwährung);
+// The rate of a row read with its fields Währung, Währungseinheit and
+// Währungkurs, against the company's main currency.
+Belegkurs BelegkursAus(const std::function<QVariant(const QString&)>& feld);
+
+// How a sum in the main currency names it: "€" for EUR, else its code.
+QString HauptwährungZeichen();
 
 // A value computed in floating point rounded once to `dezimalstellen` (0 to 4)
 // half away from zero, as formatting it with a number format of that many

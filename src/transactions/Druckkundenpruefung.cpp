@@ -12,7 +12,7 @@
 namespace zarfin {
 
 DruckKunde DruckKundenprüfung(const QString& KundenNr, jet::Currency Brutto, const QString& BruttoText,
-                              bool Verbucht, const QString& Betragsformat) {
+                              bool Verbucht, const QString& Betragsformat, const Belegkurs& Kurs) {
     DruckKunde k;
     if (KundenNr.isEmpty()) return k;
     try {
@@ -38,11 +38,15 @@ DruckKunde DruckKundenprüfung(const QString& KundenNr, jet::Currency Brutto, co
         return k;
     }
     const jet::Currency limit = betrag("KreditLimit");
-    const jet::Currency vorgang = Verbucht ? jet::Currency() : Brutto;
+    const jet::Currency vorgang = Verbucht ? jet::Currency() : Kurs.inHauptwährung(Brutto);
     if (limit > jet::Currency() && betrag("OPBetrag") + vorgang > limit) {
+        const QString umgerechnet =
+            Kurs.fremd ? " (" + format::formatNumber(Kurs.inHauptwährung(Brutto).toDouble(), Betragsformat) + " " +
+                             HauptwährungZeichen() + ")"
+                       : QString();
         const QString text = "Achtung! Das Kreditlimit wird oder ist überschritten.\r\rKreditlimit: \t" +
                              betragText("KreditLimit") + "\rOP-Betrag: \t" + betragText("OPBetrag") +
-                             "\rVorgangsbetrag: \t" + BruttoText + "\r\r";
+                             "\rVorgangsbetrag: \t" + BruttoText + umgerechnet + "\r\r";
         if (KreditLimitPrüfungMitDruckErlauben) {
             k.Abbrechen = dialogs::current().messageBox(text + "Wollen Sie trotzdem ausdrucken?",
                                                         dialogs::programTitle(), dialogs::Buttons::YesNo,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/jet/Currency.h"
+#include "transactions/Betragsrundung.h"
 
 #include <QString>
 
@@ -16,10 +17,12 @@ struct DruckKunde {
     QString Suchname;
 };
 
-// `Brutto` counts towards the open amount unless the transaction is posted;
-// `BruttoText` is the gross total as the header shows it; `Betragsformat`
-// formats the customer's amounts. A customer that is not found is no error.
+// `Brutto` counts towards the open amount unless the transaction is posted,
+// converted at the document's rate `Kurs` (the open amount and the limit are in
+// the main currency); `BruttoText` is the gross total as the header shows it;
+// `Betragsformat` formats the customer's amounts. A customer that is not found
+// is no error.
 DruckKunde DruckKundenprüfung(const QString& KundenNr, jet::Currency Brutto, const QString& BruttoText,
-                              bool Verbucht, const QString& Betragsformat);
+                              bool Verbucht, const QString& Betragsformat, const Belegkurs& Kurs);
 
 } // namespace zarfin

@@ -315,6 +315,16 @@ jet::Currency VersandkostenBerechnen(float gewicht, const QList<VersandkostenZei
 Vorgangsberechnung VorgangBerechnen(std::vector<Vorgangszeile>& zeilen, const Versandangaben& versand,
                                     const Berechnungseinstellungen& e, bool ZeilenNeuNummerieren,
                                     const ZeileInBearbeitung* bearbeitung, const Zeilenspeicher& speichern) {
+    if (versand.Kurs.fremd) {
+        Berechnungseinstellungen umgerechnet = e;
+        for (VersandkostenZeile& zeile : umgerechnet.Versandkostentabelle)
+            if (zeile.kosten) zeile.kosten = versand.Kurs.inBelegwährung(*zeile.kosten);
+        Versandangaben inBelegwährung = versand;
+        inBelegwährung.VersandBisNetto = versand.Kurs.inBelegwährung(versand.VersandBisNetto);
+        inBelegwährung.VersandKosten = versand.Kurs.inBelegwährung(versand.VersandKosten);
+        inBelegwährung.Kurs = {};
+        return VorgangBerechnen(zeilen, inBelegwährung, umgerechnet, ZeilenNeuNummerieren, bearbeitung, speichern);
+    }
     Vorgangsberechnung ergebnis;
     Summenlauf lauf(e);
     const std::int16_t nrInBearbeitung = bearbeitung && !bearbeitung->neu ? bearbeitung->zeile.ZeilenNr : 0;

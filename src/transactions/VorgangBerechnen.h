@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/Preise.h"
+#include "transactions/Betragsrundung.h"
 #include "transactions/Vorgangszeile.h"
 
 #include <QList>
@@ -54,6 +55,9 @@ struct Versandangaben {
     // A credit note credits only the shipping its header states (typed, or
     // carried from the invoice it reverses), never a table or threshold charge.
     bool Gutschrift = false;
+    // The document's rate: the customer's terms and the company's weight table
+    // are in the main currency and meet a foreign document's amounts converted.
+    Belegkurs Kurs;
 };
 
 // The header totals a pass gives.

@@ -60,6 +60,7 @@ Versandangaben VersandangabenLesen(const jet::Recordset& kopf) {
     v.VersandNetto = Currency::fromVariant(kopf.value(QStringLiteral("VersandNetto")));
     v.VersandBrutto = Currency::fromVariant(kopf.value(QStringLiteral("VersandBrutto")));
     v.Gutschrift = WertAlsText(kopf.value(QStringLiteral("Vorgangsart"))).toUpper() == u"G";
+    v.Kurs = BelegkursAus([&kopf](const QString& feld) { return kopf.value(feld); });
     const QString kunde = WertAlsText(kopf.value(QStringLiteral("KundenNr")));
     if (kunde.isEmpty()) return v;
     jet::Recordset kunden = HauptDatenbank.OpenRecordset(

@@ -605,11 +605,11 @@ TEST_F(Öffnen, AFileWithoutTheIndexesOfANewOneGainsThemAtEveryOpening) {
     test::EinstellungInDatei(pfad, "VersionsInfo", "1807");
     DatenbankÖffnen(false);
     ASSERT_TRUE(HauptDatenbank.isOpen());
-    EXPECT_EQ(indexe(), (QStringList{"IdentNr", "KundenNr", "PrimaryKey", "Vorgangsart"}));
+    EXPECT_EQ(indexe(), (QStringList{"IdentNr", "KundenNr", "PrimaryKey", "Umsatz", "UmsatzKunde", "Vorgangsart"}));
     EXPECT_EQ(HauptDatenbank.TableDefs()["Vorgangszeilen"].Indexes()["Seriennummer"].Condition(), "Len(SerienNr) > 0");
     DatenbankSchließen();
     DatenbankÖffnen(false);
-    EXPECT_EQ(indexe().size(), 4) << "nothing added twice";
+    EXPECT_EQ(indexe().size(), 6) << "nothing added twice";
     EXPECT_TRUE(dialoge->shown().empty());
 }
 

@@ -20,7 +20,11 @@ PowerPoint presentation named in an article's Vario field go to the desktop; wit
 the data folder where the start script puts it (a hidden folder on its way) and a
 second company open, an invoice's PDF goes into the data folder. A customer with
 an invoice of 119,00 € and one of 238,00 USD gets a dunning letter that sums
-them in euros, each at its invoice's rate (238,00 €), and says so.
+them in euros, each at its invoice's rate (238,00 €), and says so; a lump sum
+of 200,00 € over both is spread and booked in each invoice's currency (119,00 €
+and 162,00 USD, 38,00 € left open). The direct-debit dialog of an invoice of
+119,00 proposes 119,00 € while it is in euros and 59,50 € once it is in dollars
+at 0,5, saying what it converted.
 
     /usr/bin/python3 Stammdaten.py BUILD/src/app
 """
@@ -31,6 +35,7 @@ import time
 import unicodedata
 import zipfile
 
+from Angebot import hinweisboxen, zahlungsfenster, zahlungsfenster_schließen
 from tag import (drucken_als_pdf, eingabe, einrichten, f9_hält_an, fenster, firma, gui, hinweisbox, ini_eintragen,
                  keine_meldung, knopf, kunde_öffnen, lauf, meldung, neuer_vorgang, pdf_text, prüfen, rechnung_anlegen, schritt,
                  stammsatz_anlegen, taste_halten, WARTEN, wert, wieder_starten, zeile_tippen, zeilen, zelle)
@@ -738,6 +743,67 @@ def mahnung_in_zwei_währungen(ordner, arbeit):
     keine_meldung()
 
 
+def pauschalbetrag_in_zwei_währungen(ordner):
+    """The dunning step's customer with 119,00 € and 238,00 USD (0,5 € per dollar) open, 238,00 € in
+    all: "Zahlungen" searched for him, 200,00 typed as the lump sum: 119,00 on the euro invoice, the
+    81,00 € left as 162,00 USD on the dollar invoice, the sums in € and saying so. Booked: the dollar
+    invoice keeps 76,00 USD open and he owes 38,00 €."""
+    schritt("Ein Pauschalbetrag von 200,00 € über eine Euro- und eine Dollar-Rechnung: 119,00 € und 162,00 USD")
+    with firma(ordner) as db:
+        db.execute("UPDATE Kunden SET OPBetrag = 238 WHERE OPKontoNr = '77'")
+    liste, z, tabelle = zahlungsfenster()
+    eingabe(z, "Suche Rechnungsbuch", "Dollar")
+    gui.press("Tab")
+    gui.wait_for(lambda: [r["Rechnung-Nr"] for r in zeilen(tabelle)] == ["RE-EUR-1", "RE-USD-1"], WARTEN,
+                 what="the dollar customer's invoices")
+    eingabe(z, "Zahlungsbetrag", "200")
+    gui.press("Tab")
+    gui.settle()
+    gezeigt = [(r["Rechnung-Nr"], r["Zahlung"].strip(), r["Rest"].strip() or "0,00", r["Währung"].strip())
+               for r in zeilen(tabelle)]
+    prüfen(gezeigt == [("RE-EUR-1", "119,00", "0,00", ""), ("RE-USD-1", "162,00", "76,00", "USD")],
+           "der Pauschalbetrag ist nicht zum Kurs verteilt: %r" % gezeigt)
+    prüfen(gui.find_all(None, "Summen in €, Beträge in fremder Währung zum Kurs des Belegs umgerechnet", root=z,
+                        showing=True), "das Fenster sagt nicht, dass es in € summiert")
+    gui.click(knopf(z, "Zahlung(en) buchen"))
+    frage = hinweisbox()
+    prüfen("RE-USD-1: 162,00 USD" in frage["text"], "die Frage nennt die Dollarzahlung nicht: %r" % frage)
+    gui.click(gui.find("push button", "Ja", showing=True))
+    hinweisbox()
+    gui.dismiss()
+    gui.settle()
+    prüfen(wert(ordner, "SELECT Rest FROM Rechnungsbuch WHERE LfdNr = 9002") == 76, "der Rest der Dollarrechnung")
+    prüfen(wert(ordner, "SELECT OPBetrag FROM Kunden WHERE OPKontoNr = '77'") == 38, "der offene Betrag des Kunden")
+    zahlungsfenster_schließen(liste, z)
+
+
+def lastschrift_in_euro(ordner):
+    """A new invoice of 119,00 and F8: the direct-debit dialog proposes 119,00; the same invoice in
+    US dollars at 0,5 € per dollar: 59,50, the amount naming the 119,00 USD it converted."""
+    schritt("Die Lastschrift einer Dollar-Rechnung schlägt den Euro-Betrag vor")
+    v = rechnung_anlegen(["1"])
+    nummer = wert(ordner, "SELECT Max(Nummer) FROM Vorgang")
+    for währung, kurs, erwartet in (("EUR", 1, "119,00"), ("USD", 0.5, "59,50")):
+        with firma(ordner) as db:
+            db.execute("UPDATE Vorgang SET Währung = ?, Währungkurs = ?, Währungseinheit = 1 WHERE Nummer = ?",
+                       (währung, kurs, nummer))
+        gui.click(gui.find("table", "Einzelpositionen", root=v))
+        gui.press("F8")
+        d = gui.wait_for(lambda: next((w for w in gui.toplevels() if w.get_name() == "Export nach Pelmox"), None),
+                         WARTEN, what="the direct-debit dialog")
+        feld = gui.find("text", "Einzugsbetrag", root=d)
+        betrag = gui.text(feld).strip()
+        prüfen(betrag == erwartet, "die Lastschrift in %s schlägt %r vor, nicht %s" % (währung, betrag, erwartet))
+        if währung == "USD":
+            prüfen("119,00 USD" in (feld.get_description() or ""),
+                   "der Betrag nennt den Dollarbetrag nicht: %r" % feld.get_description())
+        gui.click(knopf(d, "Abbruch"))
+        gui.wait_for(lambda: not [w for w in gui.toplevels() if w.get_name() == "Export nach Pelmox"], WARTEN,
+                     what="the direct-debit dialog to close")
+    keine_meldung()
+    gui.close_window(v)
+
+
 def stammdaten(quelle, arbeit):
     # The desktop's opener, which notes each document it is given.
     desktop = os.path.join(arbeit, "desktop")
@@ -767,6 +833,8 @@ def stammdaten(quelle, arbeit):
     preiseinheit_in_der_rechnungszeile(a)
     office_dokumente_im_variofeld(arbeit, geöffnet)
     mahnung_in_zwei_währungen(a, arbeit)
+    pauschalbetrag_in_zwei_währungen(a)
+    lastschrift_in_euro(a)
     pdf_in_den_datenordner_einer_zweiten_firma(a, arbeit)
 
 

@@ -16,9 +16,10 @@ const QDate kHeute(2024, 3, 1);
 // The dunning subquery sums each row's rest converted into the main currency
 // (none set here) at the row's rate.
 #define REST_UMGERECHNET                                                                                                \
-    "CCur(IIf(IsNull(Rechnungsbuch.Währung) OR Rechnungsbuch.Währung = '' OR Rechnungsbuch.Währung = '', Rest, "     \
-    "Round(Rest * IIf(Nz(Rechnungsbuch.Währungkurs, 0) = 0, 1, Rechnungsbuch.Währungkurs) / "                         \
-    "IIf(Nz(Rechnungsbuch.Währungseinheit, 0) = 0, 1, Rechnungsbuch.Währungseinheit), 2)))"
+    "CCur(Sum(IIf(Rechnungsbuch.Währungkurs = 1 AND Rechnungsbuch.Währungseinheit = 1, Rest, "                      \
+    "IIf(IsNull(Rechnungsbuch.Währung) OR Rechnungsbuch.Währung = '' OR Rechnungsbuch.Währung = '', Rest, "          \
+    "RoundHalfUp(Rest * IIf(Nz(Rechnungsbuch.Währungkurs, 0) = 0, 1, Rechnungsbuch.Währungkurs) / "                   \
+    "IIf(Nz(Rechnungsbuch.Währungseinheit, 0) = 0, 1, Rechnungsbuch.Währungseinheit), 2)))))"
 
 struct Fall {
     const char* name;
@@ -144,7 +145,7 @@ const Fall kFälle[] = {
      "SELECT Rechnungsbuch.*, Kunden.* FROM Rechnungsbuch LEFT JOIN Kunden ON Kunden.OPKontonr = "
      "Rechnungsbuch.KundenNr WHERE Rechnungsbuch.Mahnsperre = False AND Rechnungsbuch.REST <> 0 AND "
      "Kunden.Mahnsperre = False AND Rechnungsbuch.KundenNr IN(Select KundenNr From Rechnungsbuch  Group By KundenNr "
-     "Having Sum(" REST_UMGERECHNET ") > 0) ORDER BY Rechnungsbuch.KundenNr ASC, Rechnungsbuch.Währung ASC, "
+     "Having " REST_UMGERECHNET " > 0) ORDER BY Rechnungsbuch.KundenNr ASC, Rechnungsbuch.Währung ASC, "
      "Rechnungsbuch.VorgangsDatum ASC"},
     {"MahnlisteMitDaten", 601,
      [](StammTabellenZustand& z, ListenAuswahl& p) {
@@ -158,7 +159,7 @@ const Fall kFälle[] = {
      "Kunden.Mahnsperre = False AND (Rechnungsbuch.Gutschrift = FALSE) AND (Rechnungsbuch.FälligDatum >= "
      "#01-01-2024#) AND (Rechnungsbuch.FälligDatum <= #01-31-2024#) AND Rechnungsbuch.KundenNr IN(Select KundenNr "
      "From Rechnungsbuch WHERE Rechnungsbuch.FälligDatum >= #01-01-2024# AND Rechnungsbuch.FälligDatum <= "
-     "#01-31-2024# Group By KundenNr Having Sum(" REST_UMGERECHNET ") > 0) ORDER BY Rechnungsbuch.KundenNr ASC, "
+     "#01-31-2024# Group By KundenNr Having " REST_UMGERECHNET " > 0) ORDER BY Rechnungsbuch.KundenNr ASC, "
      "Rechnungsbuch.Währung ASC, Rechnungsbuch.VorgangsDatum ASC"},
     {"PreiskorrekturSortiertNachNummer", 400,
      [](StammTabellenZustand& z, ListenAuswahl&) { z.GrundSQL = "SELECT * FROM Artikel"; }, {},

@@ -6,6 +6,7 @@
 #include "lists/ListenAbfrage.h"
 #include "lists/Mahnwesen.h"
 #include "platform/jet/Constants.h"
+#include "platform/jet/Schema.h"
 #include "support/Abfragezeilen.h"
 #include "support/Fehlerprotokollprüfung.h"
 #include "support/FremdeSperre.h"
@@ -136,6 +137,28 @@ TEST_F(Mahnauswahl, KundeNachDemOffenenBetragInDerHauptwährung) {
     for (jet::Recordset liste = Mahnwesen::mahnliste(); !liste.Eof(); liste.MoveNext())
         gemahnt << liste.value("IdentNr").toString();
     EXPECT_EQ(gemahnt, (QStringList{"R-EUR", "R-USD"}));
+}
+
+// The selection converts each rest at its row's rate: the index it reads holds the rate too,
+// and a file whose index ends before it gets the longer one at its next opening.
+TEST_F(Mahnauswahl, DerIndexDerAuswahlHältDenKursAuchInÄlterenDateien) {
+    const auto felder = [] {
+        QStringList namen;
+        for (const jet::Field& f : HauptDatenbank.TableDefs()["Rechnungsbuch"].Indexes()["Mahnwesen"].Fields())
+            namen << f.Name();
+        return namen;
+    };
+    const QStringList neu = felder();
+    EXPECT_EQ(neu.mid(neu.size() - 3), (QStringList{"Währungseinheit", "Währungkurs", "GesamtNetto"}));
+    jet::TableDef tabelle = HauptDatenbank.TableDefs()["Rechnungsbuch"];
+    tabelle.Indexes().Delete("Mahnwesen");
+    jet::Index alt = tabelle.CreateIndex("Mahnwesen");
+    for (const QString& feld : neu.mid(0, neu.size() - 3)) alt.Fields().Append(alt.CreateField(feld));
+    tabelle.Indexes().Append(alt);
+    DatenbankSchließen();
+    DatenbankÖffnen(false);
+    ASSERT_TRUE(HauptDatenbank.isOpen());
+    EXPECT_EQ(felder(), neu);
 }
 
 } // namespace

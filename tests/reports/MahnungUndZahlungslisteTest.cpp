@@ -96,18 +96,20 @@ TEST_F(Standardlisten, DieMahnungSchreibtJedemKundenEinenBrief) {
 }
 
 TEST_F(Standardlisten, DieZahlungslisteDrucktDieZeilenDesFensters) {
-    // The payment window's second list: a journal row followed by its payment.
-    grid::DatenArray daten(0, 1, 0, 8);
+    // The payment window's second list: journal rows in euros and in dollars (0,5 € each), the
+    // first followed by its payment; the currency and its rate in the window's last columns.
+    grid::DatenArray daten(0, 2, 0, 11);
     for (int c : {4, 6}) daten.setColumnType(c, grid::DatenArray::Currency);
-    daten.setColumnType(5, grid::DatenArray::Zahl);
+    for (int c : {5, 10, 11}) daten.setColumnType(c, grid::DatenArray::Zahl);
     for (int c : {2, 3}) daten.setColumnType(c, grid::DatenArray::Datum);
     const QVariantList zeilen[] = {
-        {"10001 MÜLLER", "RE-2026-0101", QDate(2026, 10, 1), QDate(2026, 10, 15), 1500.0, 265.44, 1234.56, 0, 7},
-        {"", "Teilzahlung", QDate(2026, 12, 14), QVariant(), QVariant(), 265.44, QVariant(), 3, 7}};
-    for (int r = 0; r < 2; ++r)
+        {"10001 MÜLLER", "RE-2026-0101", QDate(2026, 10, 1), QDate(2026, 10, 15), 1500.0, 265.44, 1234.56, 0, 7, "", 1.0, 1.0},
+        {"", "Teilzahlung", QDate(2026, 12, 14), QVariant(), QVariant(), 265.44, QVariant(), 3, 7, "", 1.0, 1.0},
+        {"10001 MÜLLER", "RE-2026-0102", QDate(2026, 11, 2), QDate(2026, 11, 16), 498.49, 0.0, 498.49, 0, 8, "USD", 0.5, 1.0}};
+    for (int r = 0; r < 3; ++r)
         for (int c = 0; c < zeilen[r].size(); ++c) daten.setValue(r, c, zeilen[r][c]);
     ReportGrid quelle{&daten, {"Kunde", "Rechnung-Nr", "vom", "fällig", "Gesamt", "Zahlung", "Rest", "Zahlungen.LfdNr",
-                               "Rgbuch.LfdNr"}, {}, {}};
+                               "Rgbuch.LfdNr", "Währung", "Währungkurs", "Währungseinheit"}, {}, {}};
     for (int c = 0; c < quelle.Namen.size(); ++c) quelle.Typen << GridSpaltentyp(daten.ColumnType(c));
     quelle.Zahlenformate = QStringList(quelle.Namen.size(), QString());
 
@@ -121,9 +123,12 @@ TEST_F(Standardlisten, DieZahlungslisteDrucktDieZeilenDesFensters) {
     ASSERT_EQ(ReportAusgeben(keine, p.ReportProjektArt, false, {}, p.Designmodus, p.ReportDatei, p.AusgabeZiel, variablen,
                              p.KopienAnzahl, {nullptr, "Zahlungen", {}}, &quelle, QString()),
               Ausgabeergebnis::Erledigt);
-    const QString text = PdfText(pdf());
+    const QString text = PdfText(pdf()).simplified();
+    // 498,49 USD are 249,25 € (249,245 rounded half away from zero), never 498,49 € in the sum.
     enthältAlle(text, {"Zahlungen", "Rechnung-Nr", "10001 MÜLLER", "RE-2026-0101", "01.10.2026", "15.10.2026",
-                       "1.500,00", "1.234,56", "Teilzahlung", "14.12.2026", "265,44"});
+                       "1.500,00", "1.234,56", "Teilzahlung", "14.12.2026", "265,44", "498,49 USD", "1.749,25 €",
+                       "1.483,81 €", "Summen in €, Beträge in fremder Währung zum Kurs des Belegs umgerechnet"});
+    EXPECT_FALSE(text.contains("1.998,49")) << text.toStdString();
     EXPECT_FALSE(text.contains(QRegularExpression("\\d{4}-\\d\\d-\\d\\d"))) << "dates in German form\n"
                                                                            << text.toStdString();
 }

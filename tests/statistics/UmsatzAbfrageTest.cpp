@@ -16,11 +16,12 @@ const QString VA = "(Vorgang.Vorgangsart = 'R' OR Vorgang.Vorgangsart = 'G')";
 const QString ZA = " AND Vorgangszeilen.Zeilenart = 'A' AND Vorgangszeilen.ArtikelNr = Artikel.Nummer";
 const QString MONATE = " IN (1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12)";
 
-// An amount converted into the main currency EUR with its document's rate.
+// The sum of amounts converted into the main currency EUR with their documents' rates.
 QString inEUR(const QString& t, const QString& betrag) {
-    return "CCur(IIf(IsNull(" + t + ".Währung) OR " + t + ".Währung = '' OR " + t + ".Währung = 'EUR', " + betrag +
-           ", Round(" + betrag + " * IIf(Nz(" + t + ".Währungkurs, 0) = 0, 1, " + t + ".Währungkurs) / IIf(Nz(" + t +
-           ".Währungseinheit, 0) = 0, 1, " + t + ".Währungseinheit), 2)))";
+    const QString k = t + ".Währungkurs", e = t + ".Währungseinheit";
+    return "CCur(Sum(IIf(" + k + " = 1 AND " + e + " = 1, " + betrag + ", IIf(IsNull(" + t + ".Währung) OR " + t +
+           ".Währung = '' OR " + t + ".Währung = 'EUR', " + betrag + ", RoundHalfUp(" + betrag + " * IIf(Nz(" + k +
+           ", 0) = 0, 1, " + k + ") / IIf(Nz(" + e + ", 0) = 0, 1, " + e + "), 2)))))";
 }
 const QString HV = inEUR("Vorgang", "Vorgang.GesamtNetto");
 const QString HR = inEUR("Rechnungsbuch", "Rechnungsbuch.GesamtNetto");
@@ -47,11 +48,11 @@ TEST(UmsatzAbfrage, EveryBasisAndFormGivesItsStatementAndTitle) {
     const QString jahreA = " WHERE " + VA + ZA + " AND (Year(Vorgang.Vorgangsdatum) <=2024) AND (Year(Vorgang.Vorgangsdatum) >=2023)";
     const QString kunden = " GROUP BY Kunden.OPKontoNr, Kunden.Suchname";
     const QString artikel = " GROUP BY Artikel.Nummer, Artikel.Suchname";
-    const QString kopfV = "TRANSFORM SUM(" + HV + ") AS Umsatz SELECT " + K +
+    const QString kopfV = "TRANSFORM " + HV + " AS Umsatz SELECT " + K +
                           " FROM Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = Vorgang.KundenNr";
-    const QString kopfR = "TRANSFORM SUM(" + HR + ") AS Umsatz SELECT " + K +
+    const QString kopfR = "TRANSFORM " + HR + " AS Umsatz SELECT " + K +
                           " FROM Kunden INNER JOIN Rechnungsbuch ON Kunden.OPKontoNr = Rechnungsbuch.KundenNr";
-    const QString kopfA = "TRANSFORM SUM(" + HZ + ") AS Umsatz SELECT " + A +
+    const QString kopfA = "TRANSFORM " + HZ + " AS Umsatz SELECT " + A +
                           " FROM Artikel, Vorgang INNER JOIN Vorgangszeilen ON Vorgang.Nummer = Vorgangszeilen.VorgangNr";
     struct Fall {
         B basis;
@@ -75,30 +76,30 @@ TEST(UmsatzAbfrage, EveryBasisAndFormGivesItsStatementAndTitle) {
              " PIVOT Month(Vorgang.Vorgangsdatum)" + MONATE,
          "Artikel-Umsatz nach Vorgängen"},
         {B::KundenVorgang, F::Summierung,
-         "TRANSFORM SUM(" + HV + ") AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Vorgang" + jahreV +
+         "TRANSFORM " + HV + " AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Vorgang" + jahreV +
              " GROUP BY Year(Vorgang.Vorgangsdatum) PIVOT Month(Vorgang.Vorgangsdatum)" + MONATE,
          "Kunden-Umsatz summiert nach Vorgängen"},
         {B::KundenRechnung, F::Summierung,
-         "TRANSFORM SUM(" + HR + ") AS Umsatz SELECT YEAR(Rechnungsbuch.Vorgangsdatum) as Jahr FROM "
+         "TRANSFORM " + HR + " AS Umsatz SELECT YEAR(Rechnungsbuch.Vorgangsdatum) as Jahr FROM "
          "Rechnungsbuch" + jahreR + " GROUP BY Year(Rechnungsbuch.Vorgangsdatum) PIVOT Month(Rechnungsbuch.Vorgangsdatum)" + MONATE,
          "Kunden-Umsatz summiert nach Rechnungsbuch"},
         {B::Artikel, F::Summierung,
-         "TRANSFORM SUM(" + HZ + ") AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Artikel, "
+         "TRANSFORM " + HZ + " AS Umsatz SELECT YEAR(Vorgang.Vorgangsdatum) as Jahr FROM Artikel, "
          "Vorgang INNER JOIN Vorgangszeilen ON Vorgang.Nummer = Vorgangszeilen.VorgangNr" + jahreA +
              " GROUP BY Year(Vorgang.Vorgangsdatum) PIVOT Month(Vorgang.Vorgangsdatum)" + MONATE,
          "Artikel-Umsatz summiert nach Vorgängen"},
         {B::KundenVorgang, F::TopX,
-         "SELECT Top 10 " + K + ", SUM(" + HV + ") AS Umsatz FROM Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = "
-         "Vorgang.KundenNr" + jahreV + kunden + " ORDER BY SUM(" + HV + ") DESC",
+         "SELECT Top 10 " + K + ", " + HV + " AS Umsatz FROM Kunden INNER JOIN Vorgang ON Kunden.OPKontoNr = "
+         "Vorgang.KundenNr" + jahreV + kunden + " ORDER BY " + HV + " DESC",
          "Kunden-Umsatz nach Vorgängen (Top 10)"},
         {B::KundenRechnung, F::TopX,
-         "SELECT Top 10 " + K + ", SUM(" + HR + ")AS Umsatz FROM Kunden INNER JOIN Rechnungsbuch ON "
-         "Kunden.OPKontoNr = Rechnungsbuch.KundenNr" + jahreR + kunden + " ORDER BY SUM(" + HR + ") DESC",
+         "SELECT Top 10 " + K + ", " + HR + "AS Umsatz FROM Kunden INNER JOIN Rechnungsbuch ON "
+         "Kunden.OPKontoNr = Rechnungsbuch.KundenNr" + jahreR + kunden + " ORDER BY " + HR + " DESC",
          "Kunden-Umsatz nach Rechnungsbuch (Top 10)"},
         {B::Artikel, F::TopX,
-         "SELECT Top 10 " + A + ", SUM(" + HZ + ") AS Umsatz FROM Artikel, Vorgang INNER JOIN "
+         "SELECT Top 10 " + A + ", " + HZ + " AS Umsatz FROM Artikel, Vorgang INNER JOIN "
          "Vorgangszeilen ON Vorgang.Nummer = Vorgangszeilen.VorgangNr" + jahreA + artikel +
-             " ORDER BY SUM(" + HZ + ") DESC",
+             " ORDER BY " + HZ + " DESC",
          "Artikel-Umsatz nach Vorgängen (Top 10)"},
     };
     for (const Fall& f : fälle) {
@@ -129,17 +130,17 @@ TEST(UmsatzAbfrage, WrittenExamplesComeOutCharacterForCharacter) {
     a.JahrBis.reset();
     a.NrVonBis = "10001";
     q = UmsatzSQL(a);
-    EXPECT_EQ(q.sql, "SELECT Top 10 (Trim(OPKontoNr) + ' ' + IIF(ISNULL(Suchname), '', Suchname)) AS Kunde, "
-                     "SUM(" + HR + ")AS Umsatz FROM Kunden INNER JOIN Rechnungsbuch ON Kunden.OPKontoNr = "
+    EXPECT_EQ(q.sql, "SELECT Top 10 (Trim(OPKontoNr) + ' ' + IIF(ISNULL(Suchname), '', Suchname)) AS Kunde, " +
+                     HR + "AS Umsatz FROM Kunden INNER JOIN Rechnungsbuch ON Kunden.OPKontoNr = "
                      "Rechnungsbuch.KundenNr WHERE Rechnungsbuch.KundenNr = '10001' GROUP BY Kunden.OPKontoNr, "
-                     "Kunden.Suchname ORDER BY SUM(" + HR + ") DESC");
+                     "Kunden.Suchname ORDER BY " + HR + " DESC");
     EXPECT_EQ(q.titel, "Kunden-Umsatz nach Rechnungsbuch (Top 10)");
 
     // The second range on the transaction basis sums the lines of those articles.
     a = auswahl(Datenbasis::KundenVorgang, Anzeigeform::Gruppierung);
     a.NrVonBisArtikel = "A1 BIS A9";
     q = UmsatzSQL(a);
-    EXPECT_EQ(q.sql, "TRANSFORM SUM(" + HZ + ") AS Umsatz SELECT " + K +
+    EXPECT_EQ(q.sql, "TRANSFORM " + HZ + " AS Umsatz SELECT " + K +
                          " FROM Kunden INNER JOIN (Vorgang INNER JOIN Vorgangszeilen ON Vorgangszeilen.VorgangNr = "
                          "Vorgang.Nummer) ON Kunden.OPKontoNr = Vorgang.KundenNr WHERE " + VA +
                          " AND (Year(Vorgang.Vorgangsdatum) <=2024) AND (Year(Vorgang.Vorgangsdatum) >=2023) AND "

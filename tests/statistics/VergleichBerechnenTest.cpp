@@ -35,9 +35,11 @@ TEST(Vergleich, StatementsAreWrittenAsTheWindowSendsThem) {
     VergleichErgebnis a = VergleichAufbauen(e, 2030);
     EXPECT_EQ(VergleichKundenSQL(e, a),
               "SELECT KundenNr, (SELECT Suchname From Kunden WHERE Kunden.OPKontoNr = Vorgang.KundenNr) as Suchname, "
-              "SUM(CCur(IIf(IsNull(Vorgang.Währung) OR Vorgang.Währung = '' OR Vorgang.Währung = 'EUR', "
-              "Vorgangszeilen.GesamtPreisNetto, Round(Vorgangszeilen.GesamtPreisNetto * IIf(Nz(Vorgang.Währungkurs, 0) "
-              "= 0, 1, Vorgang.Währungkurs) / IIf(Nz(Vorgang.Währungseinheit, 0) = 0, 1, Vorgang.Währungseinheit), 2)))) "
+              "CCur(Sum(IIf(Vorgang.Währungkurs = 1 AND Vorgang.Währungseinheit = 1, "
+              "Vorgangszeilen.GesamtPreisNetto, IIf(IsNull(Vorgang.Währung) OR Vorgang.Währung = '' OR "
+              "Vorgang.Währung = 'EUR', "
+              "Vorgangszeilen.GesamtPreisNetto, RoundHalfUp(Vorgangszeilen.GesamtPreisNetto * IIf(Nz(Vorgang.Währungkurs, 0) "
+              "= 0, 1, Vorgang.Währungkurs) / IIf(Nz(Vorgang.Währungseinheit, 0) = 0, 1, Vorgang.Währungseinheit), 2))))) "
               "AS Umsatz FROM Vorgang  INNER JOIN Vorgangszeilen ON Vorgang.Nummer = "
               "Vorgangszeilen.VorgangNr WHERE Vorgangsart IN('R', 'G') AND Vorgangszeilen.ArtikelNr IN('A1', 'A2') AND "
               "(Year(Vorgangsdatum) BETWEEN 2022 AND 2023) GROUP BY KundenNr");

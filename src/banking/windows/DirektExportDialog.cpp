@@ -1,11 +1,13 @@
 #include "banking/windows/DirektExportDialog.h"
 
 #include "core/DateiHilfen.h"
+#include "core/ZahlenFormate.h"
 #include "core/windows/Eingabefelder.h"
 #include "core/windows/EnterAlsTab.h"
 #include "core/windows/FensterPosition.h"
 #include "database/DatenbankZustand.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/format/Format.h"
 #include "platform/input/windows/InputLine.h"
 #include "platform/jet/LogError.h"
 #include "shell/windows/HilfeAufrufen.h"
@@ -122,6 +124,17 @@ void DirektExportDialog::daten(qint32 vorgang) {
     }
     KundenNummer = rechnung_.kundenNr;
     eingabenLaden(rechnung_);
+    if (rechnung_.fälligInBelegwährung) {
+        // The order is in euros: the amount says what it was converted from.
+        const QString hinweis = "Einzugsbetrag in €: " +
+                                format::formatNumber(rechnung_.fälligInBelegwährung->toDouble(), ZahlenFormate[0]) + " " +
+                                rechnung_.währung + " der Rechnung zu ihrem Kurs umgerechnet";
+        if (auto* betrag = findChild<QWidget*>(QStringLiteral("MskZahl"))) {
+            betrag->setToolTip(hinweis);
+            betrag->setAccessibleDescription(hinweis);
+            statushilfe(betrag, hinweis);
+        }
+    }
     SchriftAnwenden(this);
     FensterPosition(this, false, false, 70);
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include "platform/report/Expression.h"
 
 #include "platform/format/Format.h"
+#include "platform/format/Rounding.h"
 #include "platform/report/Rtf.h"
 
 #include <QDate>
@@ -366,8 +367,7 @@ Value auswerten(const Node& n, const Scope& scope) {
         if (f == "länge") return Value::ofNumber(double(arg(0).toText().size()));
         if (f == "runden") {
             // Half away from zero, as amounts are rounded.
-            const double faktor = std::pow(10.0, std::clamp(arg(1).toNumber(), 0.0, 10.0));
-            return Value::ofNumber(std::round(arg(0).toNumber() * faktor) / faktor);
+            return Value::ofNumber(format::roundHalfAway(arg(0).toNumber(), int(std::clamp(arg(1).toNumber(), 0.0, 4.0))));
         }
         return {};
     }

@@ -24,6 +24,7 @@
 #include "platform/jet/Recordset.h"
 #include "reports/DruckAusgabeParameter.h"
 #include "shell/windows/HilfeAufrufen.h"
+#include "transactions/Betragsrundung.h"
 #include "ui/windows/GridGrundeinstellung.h"
 #include "ui/windows/SpaltenSummenAnzeigen.h"
 
@@ -145,6 +146,10 @@ void Zahlungen::aufbauen() {
         Volltextsuche[i]->setObjectName(QStringLiteral("Volltextsuche_%1").arg(i));
         VonBisDatum[i] = new input::TDBDate(seite1);
         VonBisDatum[i]->setObjectName(QStringLiteral("VonBisDatum_%1").arg(i));
+        Umrechnungshinweis[i] = new QLabel(
+            "Summen in " + HauptwährungZeichen() + ", Beträge in fremder Währung zum Kurs des Belegs umgerechnet", seite);
+        Umrechnungshinweis[i]->setObjectName(QStringLiteral("Umrechnungshinweis_%1").arg(i));
+        Umrechnungshinweis[i]->setVisible(false);
     }
     SucheOffen = new input::TDBNumber(seite0);
     SucheOffen->setObjectName("SucheOffen");
@@ -168,6 +173,7 @@ void Zahlungen::aufbauen() {
     auto* layout0 = new QVBoxLayout(seite0);
     layout0->addLayout(kopf0);
     layout0->addWidget(TDBGrid1[0], 1);
+    layout0->addWidget(Umrechnungshinweis[0]);
 
     auto* farben = new QGroupBox(QStringLiteral("Farben Zahlungszeile"), seite1);
     farben->setObjectName("C1Elastic1_5");
@@ -189,6 +195,7 @@ void Zahlungen::aufbauen() {
     auto* layout1 = new QVBoxLayout(seite1);
     layout1->addLayout(kopf1);
     layout1->addWidget(TDBGrid1[1], 1);
+    layout1->addWidget(Umrechnungshinweis[1]);
 
     Command1[0] = knopf(QStringLiteral("Schließen"), "Command1_0", QStringLiteral("Schließt das Fenster"), "Schließen16.ico");
     Command1[1] = knopf(QStringLiteral("Zahlung(en) &buchen"), "Command1_1",
@@ -273,7 +280,8 @@ void Zahlungen::spaltenEinrichten() {
     eingabe.columns = {spalte("Kunde", 2600), spalte("Rechnung-Nr", 1300), spalte("fällig", 1150),
                        betragsspalte("Offen", betragsformat, betrag), markenspalte("komplett\r\nausbuchen", 1100),
                        betragsspalte("Zahlung", zahlungsformat, betrag), betragsspalte("Rest", zahlungsformat, betrag),
-                       markenspalte("Rest\r\nausbuchen", 900), spalte("KundenNr", 0, false), spalte("LfdNr", 0, false)};
+                       markenspalte("Rest\r\nausbuchen", 900), spalte("KundenNr", 0, false), spalte("LfdNr", 0, false),
+                       spalte("Währung", 800)};
     eingabe.columns[ZahlungSp].locked = false;
     for (grid::Column& c : eingabe.columns) c.footerBackColor = 0xFFFF00;
     TDBGrid1[0]->setColumnSet(eingabe);
@@ -286,7 +294,8 @@ void Zahlungen::spaltenEinrichten() {
     liste.columns = {spalte("Kunde", 2600), spalte("Rechnung-Nr", 2000), spalte("vom", 1150), spalte("fällig", 1150),
                      betragsspalte("Gesamt", betragsformat, betrag), betragsspalte("Zahlung", zahlungsformat, betrag),
                      betragsspalte("Rest", zahlungsformat, betrag), spalte("Zahlungen.LfdNr", 0, false),
-                     spalte("Rgbuch.LfdNr", 0, false)};
+                     spalte("Rgbuch.LfdNr", 0, false), spalte("Währung", 800), spalte("Währungkurs", 0, false),
+                     spalte("Währungseinheit", 0, false)};
     for (grid::Column& c : liste.columns) c.footerBackColor = 0xFFFF00;
     liste.ensureStyle(kZahlungszeile);
     TDBGrid1[1]->setColumnSet(liste);
@@ -294,16 +303,17 @@ void Zahlungen::spaltenEinrichten() {
         return werte.value(7).toLongLong() > 0 ? kZahlungszeile : QString();
     });
 
-    daten_[0].ReDim(0, -1, 0, 9);
+    daten_[0].ReDim(0, -1, 0, WährungSp);
     daten_[0].setColumnType(Offen, grid::DatenArray::Currency);
     // Amounts: the payment cell takes what an amount holds, and tells it.
     daten_[0].setColumnType(ZahlungSp, grid::DatenArray::Currency);
     daten_[0].setColumnType(RestSp, grid::DatenArray::Currency);
     daten_[0].setColumnType(Komplett, grid::DatenArray::Boolean);
     daten_[0].setColumnType(RestAusbuchen, grid::DatenArray::Boolean);
-    daten_[1].ReDim(0, -1, 0, 8);
+    daten_[1].ReDim(0, -1, 0, 11);
     for (int c : {4, 6}) daten_[1].setColumnType(c, grid::DatenArray::Currency);
-    daten_[1].setColumnType(5, grid::DatenArray::Zahl);
+    // The rate, so that the report print sums in the main currency too.
+    for (int c : {5, 10, 11}) daten_[1].setColumnType(c, grid::DatenArray::Zahl);
     // Typed, so that the report print hands the dates over as dates.
     for (int c : {2, 3}) daten_[1].setColumnType(c, grid::DatenArray::Datum);
     for (int i = 0; i < 2; ++i) TDBGrid1[i]->setArray(&daten_[i]);
@@ -437,7 +447,7 @@ void Zahlungen::ZahlungstabelleLaden(int Index) {
         if (Index == 0) {
             const std::vector<OffenerPosten> posten = OffenePostenLaden(auswahl);
             einträge_.clear();
-            feld.ReDim(0, qint64(posten.size()) - 1, 0, 9);
+            feld.ReDim(0, qint64(posten.size()) - 1, 0, WährungSp);
             for (const OffenerPosten& p : posten) {
                 const qint64 z = qint64(einträge_.size());
                 einträge_.push_back(p.Eintrag);
@@ -446,15 +456,17 @@ void Zahlungen::ZahlungstabelleLaden(int Index) {
                 feld.setValue(z, Fällig, p.Fällig);
                 feld.setValue(z, KundenNr, p.Eintrag.KundenNr);
                 feld.setValue(z, LfdNr, p.Eintrag.RgBuchNr);
+                feld.setValue(z, WährungSp, p.Eintrag.Währung);
                 eintragZeigen(z);
             }
         } else {
             zahlungszeilen_ = GebuchteZahlungenLaden(auswahl);
-            feld.ReDim(0, qint64(zahlungszeilen_.size()) - 1, 0, 8);
+            feld.ReDim(0, qint64(zahlungszeilen_.size()) - 1, 0, 11);
             for (qint64 z = 0; z < qint64(zahlungszeilen_.size()); ++z) {
                 const Zahlungslistenzeile& r = zahlungszeilen_[z];
                 const QVariantList werte{r.Kunde, r.Text, r.Datum, r.Fällig, betrag(r.Gesamt),
-                                         betrag(r.Zahlung), betrag(r.Rest), r.ZahlungNr, r.RgBuchNr};
+                                         betrag(r.Zahlung), betrag(r.Rest), r.ZahlungNr, r.RgBuchNr, r.Währung,
+                                         r.Kurs.kurs, r.Kurs.einheit};
                 for (int c = 0; c < werte.size(); ++c) feld.setValue(z, c, werte[c]);
             }
         }
@@ -467,7 +479,7 @@ void Zahlungen::ZahlungstabelleLaden(int Index) {
     TDBGrid1[Index]->reload();
     // Names, numbers and the remarks of payment rows are shown whole.
     for (int spalte : {int(Kunde), int(RechnungNr)}) TDBGrid1[Index]->widenToContents(spalte);
-    XArraySpaltenSummen(feld, TDBGrid1[Index], false);
+    SummenZeigen(Index);
     if (geladen_) {
         Command1[1]->setEnabled(false);
         Command1[2]->setEnabled(false);
@@ -477,6 +489,23 @@ void Zahlungen::ZahlungstabelleLaden(int Index) {
         }
     }
     QApplication::restoreOverrideCursor();
+}
+
+void Zahlungen::SummenZeigen(int Index) {
+    // Each row's amount at its document's rate: a list of two currencies sums in the main one.
+    const auto kurs = [this, Index](qint64 zeile) {
+        if (Index == 0) return zeile < qint64(einträge_.size()) ? einträge_[size_t(zeile)].Kurs : Belegkurs{};
+        return zeile < qint64(zahlungszeilen_.size()) ? zahlungszeilen_[size_t(zeile)].Kurs : Belegkurs{};
+    };
+    bool fremd = false;
+    for (qint64 z = 0; z < daten_[Index].Count(1); ++z) fremd = fremd || kurs(z).fremd;
+    if (fremd)
+        XArraySpaltenSummen(daten_[Index], TDBGrid1[Index], false,
+                            [&kurs](qint64 zeile, Currency wert) { return kurs(zeile).inHauptwährung(wert); },
+                            HauptwährungZeichen());
+    else
+        XArraySpaltenSummen(daten_[Index], TDBGrid1[Index], false);
+    Umrechnungshinweis[Index]->setVisible(fremd);
 }
 
 void Zahlungen::eintragZeigen(qint64 zeile) {

@@ -28,8 +28,8 @@ public:
     // Font and search preset of the caller; the kind has no effect.
     void ZahlungAufruf(const QFont& ft, const QString& mySuchVorgabe, int myArt);
 
-    // Entry-array columns; the payments array's 7 and 8 hold the keys.
-    enum Spalte { Kunde = 0, RechnungNr, Fällig, Offen, Komplett, ZahlungSp, RestSp, RestAusbuchen, KundenNr, LfdNr };
+    // Entry-array columns; the payments array's 7 and 8 hold the keys, 9 to 11 the currency and its rate.
+    enum Spalte { Kunde = 0, RechnungNr, Fällig, Offen, Komplett, ZahlungSp, RestSp, RestAusbuchen, KundenNr, LfdNr, WährungSp };
 
     QTabWidget* C1Tab1;
     std::array<grid::TDBGrid*, 2> TDBGrid1;
@@ -41,6 +41,8 @@ public:
     std::array<input::TDBDate*, 2> VonBisDatum;
     std::array<QPushButton*, 5> Command1;
     std::array<QPushButton*, 2> Farbe;
+    // Below each list, shown while it holds an amount of another currency.
+    std::array<QLabel*, 2> Umrechnungshinweis;
 
     // The entries of page 0 and the rows of page 1 as loaded.
     const Zahlungseinträge& Einträge() const { return einträge_; }
@@ -84,6 +86,8 @@ private:
     void Buchen();
     // The payments to be booked, one line each: customer, invoice or credit note, amount and write-off.
     QString ZahlungenAufzählen() const;
+    // The footers of page `Index`, in the main currency, and the line saying so when a row is of another.
+    void SummenZeigen(int Index);
     void ZahlungEntfernen();
     void TabelleDrucken();
     void Reportdruck();

@@ -156,7 +156,9 @@ void Zahlungen::Buchen() {
 QString Zahlungen::ZahlungenAufzählen() const {
     // Enough lines to check what is booked where; a long list ends with how many more there are.
     constexpr int kZeilen = 12;
-    const auto betrag = [](Currency c) { return format::formatNumber(c.toDouble(), ZahlenFormate[0]); };
+    const auto betrag = [](Currency c, const QString& währung) {
+        return format::formatNumber(c.toDouble(), ZahlenFormate[0]) + (währung.isEmpty() ? QString() : " " + währung);
+    };
     QStringList zeilen;
     int weitere = 0;
     for (qint64 z = 0; z < qint64(einträge_.size()); ++z) {
@@ -167,9 +169,9 @@ QString Zahlungen::ZahlungenAufzählen() const {
             continue;
         }
         QString zeile = daten_[0].Value(z, Kunde).toString() + (e.Gutschrift ? ", Gutschrift " : ", Rechnung ") +
-                        daten_[0].Value(z, RechnungNr).toString() + ": " + betrag(e.Zahlung);
+                        daten_[0].Value(z, RechnungNr).toString() + ": " + betrag(e.Zahlung, e.Währung);
         if (const Currency abschreibung = Restausbuchung(e); abschreibung != Currency())
-            zeile += " und Rest-Ausbuchung " + betrag(abschreibung);
+            zeile += " und Rest-Ausbuchung " + betrag(abschreibung, e.Währung);
         zeilen << zeile;
     }
     if (weitere > 0) zeilen << QStringLiteral("\u2026 und %1 weitere").arg(weitere);

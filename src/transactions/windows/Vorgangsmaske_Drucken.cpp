@@ -83,7 +83,8 @@ void Vorgangsmaske::VorgangDrucken() {
             p.KundenSuchname.clear();
             const DruckKunde k = DruckKundenprüfung(
                 kunde, jet::Currency::fromDouble(MskZahl[1]->value().value_or(0)), MskZahl[1]->text(),
-                MskCheck1->isChecked(), AktuelleGrundeinstellungsWerte().ZahlenFormate[0]);
+                MskCheck1->isChecked(), AktuelleGrundeinstellungsWerte().ZahlenFormate[0],
+                BelegkursAus([this](const QString& feld) { return Kopfwert(feld); }));
             if (k.Abbrechen) return FokusZurück();
             if (k.Gefunden) {
                 p.MailAdresseVorgabe = k.BTX;

@@ -429,6 +429,7 @@ Versandangaben Vorgangsmaske::KopfVersandangaben() const {
     v.VersandBisNetto = KundeVersandBisNetto;
     v.VersandKosten = KundeVersandKosten;
     v.Gutschrift = MskCB[1]->BoundText().toString().toUpper() == u"G";
+    v.Kurs = BelegkursAus([this](const QString& feld) { return Kopfwert(feld); });
     return v;
 }
 

@@ -28,7 +28,8 @@ void SpaltenSummenAnzeigen(const jet::Recordset& satz, grid::TDBGrid* Grid, bool
     Grid->refreshFooters();
 }
 
-void XArraySpaltenSummen(const grid::DatenArray& feld, grid::TDBGrid* Grid, bool NullenZeigen) {
+void XArraySpaltenSummen(const grid::DatenArray& feld, grid::TDBGrid* Grid, bool NullenZeigen,
+                         const Zeilenumrechnung& umrechnen, const QString& einheit) {
     if (!Grid->columnSet().columnFooters) return;
     Grid->changeColumns([&](grid::ColumnSet& spalten) {
         for (qint64 c = feld.LowerBound(2); c <= feld.UpperBound(2); ++c) {
@@ -45,9 +46,12 @@ void XArraySpaltenSummen(const grid::DatenArray& feld, grid::TDBGrid* Grid, bool
                 if (wert.isNull()) continue;
                 std::optional<double> zahl = wert.typeId() == QMetaType::QString ? input::readNumber(wert.toString())
                                                                                   : (wert.canConvert<double>() ? std::optional<double>(wert.toDouble()) : std::nullopt);
-                if (zahl) summe = summe + jet::Currency::fromDouble(*zahl);
+                if (!zahl) continue;
+                const jet::Currency betrag = jet::Currency::fromDouble(*zahl);
+                summe = summe + (umrechnen ? umrechnen(r, betrag) : betrag);
             }
             spalte.footerText = summe.toDouble() == 0 && !NullenZeigen ? QString() : format::formatNumber(summe.toDouble(), spalte.numberFormat);
+            if (!spalte.footerText.isEmpty() && !einheit.isEmpty()) spalte.footerText += u' ' + einheit;
         }
         if (NullenZeigen && !spalten.columns.isEmpty()) spalten.columns.last().footerBackColor = 0x00FF00;
     });

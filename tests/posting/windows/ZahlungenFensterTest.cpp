@@ -17,6 +17,7 @@
 #include "ui/windows/GridGrundeinstellung.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -596,6 +597,35 @@ TEST_F(ZahlungenFenster, BookedPaymentsAreListedColouredDeletedAndReversed)
     w->Command1[0]->click();
     EXPECT_EQ(IniLesen("Zahlungen", "FarbeZahlungszeileText", ""), QString::number(0x008000));
     EXPECT_EQ(IniLesen("Zahlungen", "FarbeZahlungszeileHintergrund", ""), QString::number(0xFFFF00));
+}
+
+// Row 2 in US dollars at 0,5 € each (200 USD = 100 €): each row names its currency, the
+// footers sum in € and the line below says so; a lump sum reaches the dollar row converted.
+TEST_F(ZahlungenFenster, ListsOfTwoCurrenciesSumInEurosAndSaySo)
+{
+    sql("UPDATE Rechnungsbuch SET Währung = 'USD', Währungseinheit = 1, Währungkurs = 0.5, Zahlung = 40, Rest = 160 "
+        "WHERE LfdNr = 2");
+    sql("INSERT INTO Zahlungen (RgBuchNr, Zahlungsdatum, Betrag, Bemerkung) VALUES (2, #12-05-2026#, 40, 'Bank')");
+    öffnen("K1 Meier");
+    EXPECT_EQ(spalte(0, Zahlungen::WährungSp), (QStringList{"", "USD", ""}));
+    // 100 € + 160 USD - 30 €: 150,00 €, never 230,00.
+    EXPECT_EQ(fußzeile(0, Zahlungen::Offen), "150,00 €");
+    EXPECT_TRUE(w->Umrechnungshinweis[0]->isVisibleTo(w.get()));
+    EXPECT_EQ(w->Umrechnungshinweis[0]->text(), "Summen in €, Beträge in fremder Währung zum Kurs des Belegs umgerechnet");
+
+    w->Zahlung->setFocus();
+    QTest::keyClicks(w->Zahlung, "150");
+    w->SucheOffen->setFocus();
+    // 100 € on RE-1, the 50 € left as 100 USD on RE-2.
+    EXPECT_EQ(spalte(0, Zahlungen::ZahlungSp), (QStringList{"100", "100", "0"}));
+    EXPECT_EQ(spalte(0, Zahlungen::RestSp), (QStringList{"0", "60", "0"}));
+
+    d->answer(Answer::Yes);
+    w->C1Tab1->setCurrentIndex(1);
+    EXPECT_EQ(spalte(1, 9), (QStringList{"USD", "USD"}));
+    EXPECT_EQ(fußzeile(1, 4), "100,00 €");
+    EXPECT_EQ(fußzeile(1, 6), "80,00 €");
+    EXPECT_TRUE(w->Umrechnungshinweis[1]->isVisibleTo(w.get()));
 }
 
 // Customers' names, the invoice numbers and the remarks of payment rows

@@ -5,6 +5,7 @@
 #include "platform/jet/sql/JetDate.h"
 #include "platform/jet/sql/JetSql.h"
 #include "platform/jet/sql/JetText.h"
+#include "platform/format/Rounding.h"
 
 #include <QLocale>
 #include <array>
@@ -112,7 +113,7 @@ void mismatch(sqlite3_context* ctx) { fail(ctx, kTypeMismatch); }
 
 // Banker's rounding to a number of decimals, as the engine rounds.
 double roundHalfEven(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
+    const double scale = decimals >= 0 && decimals <= 4 ? format::decimalFactor(decimals) : std::pow(10.0, decimals);
     const double scaled = value * scale;
     const double floor = std::floor(scaled);
     const double diff = scaled - floor;
@@ -517,14 +518,16 @@ void jetSgn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     numeric<1>(ctx, argv, [&](const double* x) { sqlite3_result_int(ctx, (x[0] > 0) - (x[0] < 0)); });
 }
 
-void jetRound(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+// Round keeps the engine's half to even; RoundHalfUp rounds as money is rounded.
+template <double (*Rule)(double, int)>
+void jetRounding(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
     const auto x = number(argv[0]);
     if (!x)
         return mismatch(ctx);
     const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    resultNumber(ctx, roundHalfEven(*x, decimals));
+    resultNumber(ctx, Rule(*x, decimals));
 }
 
 void jetFormatFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -846,7 +849,8 @@ const ScalarSpec kScalars[] = {
     {"jet_cbool", 1, 1, guarded<jetCBool>, true}, {"jet_cdate", 1, 1, guarded<jetCDate>, true},
     {"jet_datevalue", 1, 1, guarded<jetDateValue>, true}, {"jet_int", 1, 1, guarded<jetInt>, true},
     {"jet_fix", 1, 1, guarded<jetFix>, true}, {"jet_sgn", 1, 1, guarded<jetSgn>, true},
-    {"jet_round", 1, 2, guarded<jetRound>, true}, {"jet_format", 1, 2, guarded<jetFormatFunction>, true},
+    {"jet_round", 1, 2, guarded<jetRounding<roundHalfEven>>, true},
+    {"jet_roundhalfup", 1, 2, guarded<jetRounding<format::roundHalfAway>>, true}, {"jet_format", 1, 2, guarded<jetFormatFunction>, true},
     {"jet_storeddate", 1, 1, guarded<jetStoredDate>, true}, {"jet_year", 1, 1, guarded<jetYear>, true}, {"jet_month", 1, 1, guarded<jetMonth>, true},
     {"jet_day", 1, 1, guarded<jetDay>, true}, {"jet_hour", 1, 1, guarded<jetHour>, true},
     {"jet_minute", 1, 1, guarded<jetMinute>, true}, {"jet_second", 1, 1, guarded<jetSecond>, true},

@@ -203,6 +203,7 @@ const QHash<QString, FunctionSpec>& functions() {
         {u"fix"_qs, {1, 1, plain("jet_fix")}},
         {u"abs"_qs, {1, 1, plain("abs")}},
         {u"round"_qs, {1, 2, plain("jet_round")}},
+        {u"roundhalfup"_qs, {1, 2, plain("jet_roundhalfup")}},
         {u"sgn"_qs, {1, 1, plain("jet_sgn")}},
         {u"format"_qs, {1, 2, plain("jet_format")}},
         {u"year"_qs, {1, 1, plain("jet_year")}},
@@ -748,6 +749,9 @@ Translation translateTransform(Parser& parser, Emitter& emitter) {
         } else if (const auto type = conversionType(*aggregate.args[0])) {
             crosstab.argumentType = int(*type);
         }
+    } else if (const auto type = conversionType(aggregate)) {
+        // A converted aggregate, CCur(Sum(...)): the cells take the conversion's type.
+        crosstab.argumentType = int(*type);
     }
     for (int i = 0; i < crosstab.headings; ++i)
         if (isDatePart(*s.items[size_t(i)].expr))
@@ -968,7 +972,8 @@ int aggregateType(const QString& aggregate, int fieldType) {
         return fieldType;
     if (aggregate.startsWith(u"stdev"_qs) || aggregate.startsWith(u"var"_qs))
         return int(JetType::Double);
-    return 0;
+    // No aggregate of its own: a conversion around one gives its type, anything else none.
+    return aggregate.isEmpty() ? fieldType : 0;
 }
 
 Translation translate(const QString& jetSql, Context& context) {

@@ -80,6 +80,10 @@ TEST_F(CrosstabTest, FieldTypesFollowTheAggregateAndTheHeadings) {
     EXPECT_EQ(types(u"TRANSFORM Sum(CCur(IIf(Menge > 1, Menge * 2, Menge))) SELECT KundenNr FROM Vorgang "
                     "GROUP BY KundenNr PIVOT Vorgangsart"_qs),
               (QList<int>{dbText, dbCurrency, dbCurrency, dbCurrency}));
+    // So does a sum converted as a whole.
+    EXPECT_EQ(types(u"TRANSFORM CCur(Sum(IIf(Menge > 1, Menge * 2, Menge))) SELECT KundenNr FROM Vorgang "
+                    "GROUP BY KundenNr PIVOT Vorgangsart"_qs),
+              (QList<int>{dbText, dbCurrency, dbCurrency, dbCurrency}));
 }
 
 TEST_F(CrosstabTest, AnInListGivesItsColumnsInItsOrder) {
