@@ -23,14 +23,18 @@ Vorgangswährung mitnahmeWährungAus(const std::function<QVariant(const QString&
             kurs(QStringLiteral("Währungkurs"))};
 }
 
-bool mitnahmeInHauptwährung(const Vorgangswährung& w) {
-    return w.Code.trimmed().isEmpty() || w.Code.trimmed() == AktuelleHauptwährung.trimmed();
+// The rate by the one rule posting converts with.
+Belegkurs mitnahmeKurs(const Vorgangswährung& w) {
+    return BelegkursAus(w.Code.trimmed(), w.Einheit, w.Kurs, AktuelleHauptwährung.trimmed());
 }
 
-// The factor that turns an amount of the document into the main currency.
+bool mitnahmeInHauptwährung(const Vorgangswährung& w) { return !mitnahmeKurs(w).fremd; }
+
+// The factor that turns an amount of the document into the main currency, unrounded:
+// unit prices keep their four decimals.
 double mitnahmeFaktor(const Vorgangswährung& w) {
-    if (mitnahmeInHauptwährung(w)) return 1;
-    return (w.Kurs == 0 ? 1 : w.Kurs) / (w.Einheit == 0 ? 1 : w.Einheit);
+    const Belegkurs k = mitnahmeKurs(w);
+    return k.kurs / k.einheit;
 }
 
 QString mitnahmeCode(const Vorgangswährung& w) { return mitnahmeInHauptwährung(w) ? AktuelleHauptwährung.trimmed() : w.Code.trimmed(); }
